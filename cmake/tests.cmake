@@ -1,0 +1,23 @@
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Linked as objects so the replaced global operator new is always in the binary.
+add_library(kirne_test_support OBJECT tests/support/AllocationCounter.cpp)
+target_include_directories(kirne_test_support PUBLIC tests/support)
+target_link_libraries(kirne_test_support PRIVATE kirne_warnings)
+
+function(kirne_add_test_binary name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE kirne_test_support GTest::gtest GTest::gtest_main kirne_warnings)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+add_subdirectory(tests/engine)
+if(NOT KIRNE_ENGINE_ONLY)
+    foreach(dir plugin kit chrome display editor host)
+        if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${dir}/CMakeLists.txt)
+            add_subdirectory(tests/${dir})
+        endif()
+    endforeach()
+endif()
