@@ -10,4 +10,33 @@ target_compile_definitions(kirne_juce_defaults INTERFACE
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
 )
+
+# Debian's JUCE links the system's image and compression libraries.
+add_library(kirne_juce_system_libs INTERFACE)
+target_link_libraries(kirne_juce_system_libs INTERFACE png jpeg z)
+
+set(KIRNE_JUCE_MODULES
+    juce::juce_core juce::juce_events juce::juce_data_structures
+    juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra
+    juce::juce_audio_basics juce::juce_audio_formats juce::juce_audio_processors
+    juce::juce_opengl
+)
+
+# JUCE compiled once for everything that is not the plug-in itself: the tests
+# and the stand-in host. It can also host VST3 and LV2 plug-ins.
+add_library(kirne_juce STATIC)
+target_link_libraries(kirne_juce
+    PRIVATE ${KIRNE_JUCE_MODULES}
+    PUBLIC kirne_juce_defaults kirne_juce_system_libs)
+target_compile_definitions(kirne_juce PUBLIC
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1)
+# Re-export what the module targets give their users, without their sources.
+foreach(module ${KIRNE_JUCE_MODULES})
+    target_include_directories(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
+    target_link_libraries(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_LINK_LIBRARIES>)
+endforeach()

@@ -13,6 +13,12 @@ function(kirne_add_test_binary name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# Test binaries of code that uses JUCE link the one prebuilt copy of its modules.
+function(kirne_add_juce_test_binary name)
+    kirne_add_test_binary(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE kirne_juce)
+endfunction()
+
 add_subdirectory(tests/engine)
 if(NOT KIRNE_ENGINE_ONLY)
     foreach(dir plugin kit chrome display editor host)
