@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace vesk
+{
+// Polynomial logarithm and power used on every bin of a decision; the library
+// functions cost several times more and the engine needs no better precision.
+
+// Natural logarithm of a positive, normal p.
+inline float fastLn(float p)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &p, sizeof bits);
+    int e = (int) ((bits >> 23) & 0xFFu) - 127;
+    bits = (bits & 0x007FFFFFu) | 0x3F800000u;
+    float m;
+    std::memcpy(&m, &bits, sizeof m);
+    if (m > 1.4142135f)
+    {
+        m *= 0.5f;
+        e += 1;
+    }
+    const float t = (m - 1.0f) / (m + 1.0f);
+    const float t2 = t * t;
+    return (float) e * 0.6931472f + 2.0f * t * (1.0f + t2 * (0.33333334f + t2 * (0.2f + t2 * 0.14285713f)));
+}
+
+// 10·log10(p) of a positive, normal p.
+inline float fastDb(float p)
+{
+    return fastLn(p) * 4.3429446f;
+}
+
+// 10^(db / 10), as 2^x with x limited to ±126.
+inline float fastDbToPower(float db)
+{
+    float x = db * 0.3321928f;
+    x = x < -126.0f ? -126.0f : (x > 126.0f ? 126.0f : x);
+    const int n = x < 0.0f ? (int) (x - 1.0f) : (int) x;
+    const float f = x - (float) n;
+    // 2^n from its exponent field; n = -127 (only at the lower limit) is built as 2^-126 / 2.
+    const int field = n < -126 ? 1 : n + 127;
+    const std::uint32_t bits = (std::uint32_t) field << 23;
+    float scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    if (n < -126)
+        scale *= 0.5f;
+    return scale * (1.0f + f * (0.6931472f + f * (0.2402265f + f * (0.05550411f + f * (0.00961813f + f * 0.00133336f)))));
+}
+} // namespace vesk
