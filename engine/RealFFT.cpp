@@ -5,6 +5,84 @@
 
 namespace vesk
 {
+namespace
+{
+// One radix-2 stage: every block of 2m elements gets m butterflies with the
+// stage's twiddles wc/ws (sine negated for the inverse).
+inline void butterflies(float* re, float* im, const float* __restrict wc, const float* __restrict ws, float sign, int h, int m)
+{
+    for (int block = 0; block < h; block += 2 * m)
+    {
+        // The four runs never overlap; saying so lets the loop vectorise.
+        float* __restrict const ar = re + block;
+        float* __restrict const ai = im + block;
+        float* __restrict const br = ar + m;
+        float* __restrict const bi = ai + m;
+        for (int k = 0; k < m; ++k)
+        {
+            const float cs = wc[k];
+            const float sn = sign * ws[k];
+            const float tr = cs * br[k] - sn * bi[k];
+            const float ti = cs * bi[k] + sn * br[k];
+            br[k] = ar[k] - tr;
+            bi[k] = ai[k] - ti;
+            ar[k] += tr;
+            ai[k] += ti;
+        }
+    }
+}
+
+template <int M>
+void stage(float* re, float* im, const float* wc, const float* ws, float sign, int h)
+{
+    butterflies(re, im, wc, ws, sign, h, M);
+}
+
+void stage(float* re, float* im, const float* wc, const float* ws, float sign, int h, int m)
+{
+    butterflies(re, im, wc, ws, sign, h, m);
+}
+// Split step of the forward transform, bin k from z at k mod H and (H - k) mod H.
+// Kept out of line so the compiler keeps the no-alias promise and vectorises it.
+__attribute__((noinline)) void splitBins(const float* __restrict zr, const float* __restrict zi, const float* __restrict cw,
+               const float* __restrict sw, float* __restrict re, float* __restrict im, int h)
+{
+    // Bins 0 and H both pair z[0] with itself.
+    const auto edge = [&](int k) {
+        const float d = (zi[0] + zi[0]) * 0.5f;
+        const float e = (zr[0] - zr[0]) * -0.5f;
+        re[k] = (zr[0] + zr[0]) * 0.5f + d * cw[k] - e * sw[k];
+        im[k] = e * cw[k] + d * sw[k] + (zi[0] - zi[0]) * 0.5f;
+    };
+    edge(0);
+    for (int k = 1; k < h; ++k)
+    {
+        const float ar = zr[k], ai = zi[k];
+        const float br = zr[h - k], bi = zi[h - k];
+        const float d = (ai + bi) * 0.5f;
+        const float e = (ar - br) * -0.5f;
+        re[k] = (ar + br) * 0.5f + d * cw[k] - e * sw[k];
+        im[k] = e * cw[k] + d * sw[k] + (ai - bi) * 0.5f;
+    }
+    edge(h);
+}
+
+// Merge step of the inverse transform: bins k and H - k give z at k.
+__attribute__((noinline)) void mergeBins(const float* __restrict re, const float* __restrict im, const float* __restrict cw,
+               const float* __restrict sw, float* __restrict zr, float* __restrict zi, int h)
+{
+    for (int k = 0; k < h; ++k)
+    {
+        const float d = re[k], e = im[k];
+        const float f = re[h - k], g = im[h - k];
+        const float v = (e + g) * 0.5f;
+        const float l = (d - f) * 0.5f;
+        zr[k] = (d + f) * 0.5f - (v * cw[k] - l * sw[k]);
+        zi[k] = v * sw[k] + l * cw[k] + (e - g) * 0.5f;
+    }
+}
+} // namespace
+
 void RealFFT::init(int n)
 {
     size = n;
@@ -66,30 +144,20 @@ void RealFFT::complexFFT(bool inverse)
     }
 
     const float sign = inverse ? -1.0f : 1.0f;
-    for (int m = 1; m < h; m *= 2)
+    // The first stages have blocks too short for the generic loop to pay off;
+    // fixed trip counts let the compiler unroll them. The arithmetic is the same.
+    int m = 1;
+    for (; m < h && m <= 4; m *= 2)
     {
-        const float* const wc = stageCos.data() + (m - 1);
-        const float* const ws = stageSin.data() + (m - 1);
-        for (int block = 0; block < h; block += 2 * m)
-        {
-            float* const ar = re + block;
-            float* const ai = im + block;
-            float* const br = re + block + m;
-            float* const bi = im + block + m;
-            // Independent butterflies over contiguous arrays: the compiler vectorises this.
-            for (int k = 0; k < m; ++k)
-            {
-                const float cs = wc[k];
-                const float sn = sign * ws[k];
-                const float tr = cs * br[k] - sn * bi[k];
-                const float ti = cs * bi[k] + sn * br[k];
-                br[k] = ar[k] - tr;
-                bi[k] = ai[k] - ti;
-                ar[k] += tr;
-                ai[k] += ti;
-            }
-        }
+        if (m == 1)
+            stage<1>(re, im, stageCos.data(), stageSin.data(), sign, h);
+        else if (m == 2)
+            stage<2>(re, im, stageCos.data() + 1, stageSin.data() + 1, sign, h);
+        else
+            stage<4>(re, im, stageCos.data() + 3, stageSin.data() + 3, sign, h);
     }
+    for (; m < h; m *= 2)
+        stage(re, im, stageCos.data() + (m - 1), stageSin.data() + (m - 1), sign, h, m);
 }
 
 void RealFFT::forward(const float* x, float* re, float* im)
@@ -105,19 +173,7 @@ void RealFFT::forward(const float* x, float* re, float* im)
 
     complexFFT(false);
 
-    const float* const cw = splitCos.data();
-    const float* const sw = splitSin.data();
-    for (int k = 0; k <= h; ++k)
-    {
-        const int a = k == h ? 0 : k;
-        const int b = k == 0 ? 0 : h - k;
-        const float zRe = zr[a], zIm = zi[a];
-        const float yRe = zr[b], yIm = zi[b];
-        const float d = (zIm + yIm) * 0.5f;
-        const float e = (zRe - yRe) * -0.5f;
-        re[k] = (zRe + yRe) * 0.5f + d * cw[k] - e * sw[k];
-        im[k] = e * cw[k] + d * sw[k] + (zIm - yIm) * 0.5f;
-    }
+    splitBins(zr, zi, splitCos.data(), splitSin.data(), re, im, h);
 }
 
 void RealFFT::inverse(const float* re, const float* im, float* x)
@@ -125,17 +181,7 @@ void RealFFT::inverse(const float* re, const float* im, float* x)
     const int h = half;
     float* const zr = workRe.data();
     float* const zi = workIm.data();
-    const float* const cw = splitCos.data();
-    const float* const sw = splitSin.data();
-    for (int k = 0; k < h; ++k)
-    {
-        const float d = re[k], e = im[k];
-        const float f = re[h - k], g = im[h - k];
-        const float v = (e + g) * 0.5f;
-        const float l = (d - f) * 0.5f;
-        zr[k] = (d + f) * 0.5f - (v * cw[k] - l * sw[k]);
-        zi[k] = v * sw[k] + l * cw[k] + (e - g) * 0.5f;
-    }
+    mergeBins(re, im, splitCos.data(), splitSin.data(), zr, zi, h);
 
     complexFFT(true);
 
