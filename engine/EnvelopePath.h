@@ -71,7 +71,9 @@ public:
 private:
     void setScales(float attackScale, float releaseScale);
     void boxPass(const float* in, float* out, int radius);
-    void measureLevels();
+    // Per band: the window mean of a per-bin power in dB.
+    void bandLevels(const std::vector<float>& power, const std::vector<int>& first, const std::vector<int>& last,
+                    const std::vector<float>& inv, std::vector<float>& out);
 
     double erbStep = 0.25;
     double erbLow = 0.0;
@@ -80,17 +82,17 @@ private:
     float attackSeen = -1.0f;
     float releaseSeen = -1.0f;
     float sharpnessSeen = 0.5f;
+    float transientScale = 1.0f; // the attack scale's share of the rising transient dead zone
 
     std::vector<double> binPrefix;  // bins + 1
     std::vector<double> bandPrefix; // bandCount + 1
-    std::vector<float> binScratch;
 
     // Per band: smoothed and current level, their references, lower envelopes,
     // transient excess, results and the gain state.
     std::vector<float> smoothLevel, currentLevel;
     std::vector<float> smoothRef, currentRef;
     std::vector<float> smoothFloor, currentFloor;
-    std::vector<float> transient, bandScratch;
+    std::vector<float> transient;
     std::vector<float> bandExcess, bandAmount, bandCut, bandGain;
     std::vector<int> holdLeft;
 };
