@@ -1,14 +1,123 @@
 #pragma once
 
+#include "DisplayTap.h"
+#include "EditState.h"
+#include "PresetBank.h"
+#include "StereoEngine.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
 
 namespace reso
 {
-// The audio processor the host talks to.
-class ViziVidudodiv : public juce::AudioProcessor
+// The audio processor the host talks to. Three stereo engines, one per quality;
+// a quality change warms the new engine on a copy of the input and crossfades to it.
+class ViziVidudodiv : public juce::AudioProcessor,
+                      private juce::AsyncUpdater,
+                      private juce::AudioProcessorParameter::Listener
 {
 public:
+    // The context each channel engine hands to frameHook.
+    struct HookContext
+    {
+        ViziVidudodiv* owner = nullptr;
+        int engine = 0;
+        int channel = 0;
+        int counter = 0; // frames since the last publication
+    };
+
+    static constexpr int chunkSize = 1024;
+    static constexpr int parameterCount = 35;
+
+    ViziVidudodiv();
+    ~ViziVidudodiv() override;
+
     // The 35 parameters in host order.
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    const juce::String getName() const override { return "Dravik KIRNE"; }
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { render (buffer, false); }
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { render (buffer, true); }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    void reset() override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    // VST3 hosts and validators reject a program without a name.
+    const juce::String getProgramName (int) override { return "INIT"; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int size) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void render (juce::AudioBuffer<float>& buffer, bool forceBypass);
+    void renderChunk (float* left, float* right, int n, const vesk::StereoParams& params);
+    vesk::StereoParams currentParams (bool forceBypass) const;
+
+    static void frameHook (const vesk::FrameReport& report, void* context);
+    bool readTap (int tap, float* spectrum, float* gain, int& binsOut, float& sampleRateOut, float& windowGainDbOut) const;
+
+    std::vector<PresetValue> currentSoundValues() const;
+    void loadPreset (int index);
+    int currentPresetIndex() const;
+    void stepPreset (int direction);
+    bool saveCurrentAsUser (const juce::String& name, bool overwrite);
+    bool deleteCurrentUser();
+    bool isUsingUserPreset (juce::String* nameOut) const;
+    bool setCurrentAsDefault();
+    juce::String presetLabel() const;
+
+    juce::AudioProcessorValueTreeState apvts;
+    std::array<vesk::StereoEngine, 3> engines;
+    DisplayTap taps[3][2];
+    HookContext hookContexts[3][2];
+    std::atomic<int> tapEngine { 1 };
+    std::atomic<int> openEditorCount { 0 };
+    std::atomic<double> sampleRate { 48000.0 };
+    std::atomic<int> reportedLatency { 2048 };
+    int tapDecimation[3] = { 3, 3, 3 };
+    bool prepared = false;
+    int numChannels = 2;
+    int switchState = 0; // 0 idle, 1 warming, 2 fading
+    int activeEngine = 1;
+    int targetEngine = 1;
+    int warmRemaining = 0;
+    int fadePos = 0;
+    int fadeLength = 2048;
+    float scratchL[chunkSize] {};
+    float scratchR[chunkSize] {};
+    std::array<std::atomic<float>*, parameterCount> rawParams {};
+    std::atomic<int> uiW { 1000 };
+    std::atomic<int> uiH { 560 };
+    std::atomic<bool> uiSizeKnown { false };
+    juce::String presetFolder;
+    juce::String presetName;
+    PresetBank presetBank;
+    EditState editState;
+
+private:
+    void applyDefaultPreset();
+    void applyPresetValues (const std::vector<PresetValue>& values);
+    int qualityIndex() const;
+    void clearHooks();
+    void publish (const HookContext& context, const vesk::FrameReport& report);
+
+    void handleAsyncUpdate() override;
+    void parameterValueChanged (int index, float value) override;
+    void parameterGestureChanged (int, bool) override {}
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViziVidudodiv)
 };
 } // namespace reso
+
+// The framework's factory entry.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();

@@ -1,0 +1,44 @@
+# The plug-in: one shared-code target feeding every format. Names, maker and
+# codes are set here once.
+set(KIRNE_FORMATS VST3 LV2 Standalone)
+if(APPLE)
+    set(KIRNE_FORMATS AU VST3 Standalone)
+endif()
+
+# Debian's JUCE defines JucePlugin_LV2URI itself before LV2URI is read, so the
+# URI also goes in as a compile definition. A URN never reads as a path.
+set(KIRNE_LV2_URI "urn:dravik:kirne")
+
+juce_add_plugin(KIRNE
+    PRODUCT_NAME "KIRNE"
+    COMPANY_NAME "Dravik"
+    BUNDLE_ID "com.dravik.kirne"
+    PLUGIN_MANUFACTURER_CODE Drvk
+    PLUGIN_CODE Kirn
+    DESCRIPTION "Resonance suppressor"
+    VERSION ${PROJECT_VERSION}
+    FORMATS ${KIRNE_FORMATS}
+    LV2URI ${KIRNE_LV2_URI}
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    COPY_PLUGIN_AFTER_BUILD FALSE
+    VST3_CATEGORIES Fx EQ
+    AU_MAIN_TYPE kAudioUnitType_Effect
+    AU_SANDBOX_SAFE TRUE)
+
+target_compile_definitions(KIRNE PUBLIC
+    JucePlugin_LV2URI="${KIRNE_LV2_URI}")
+
+target_link_libraries(KIRNE
+    PRIVATE
+        kirne_plugin
+        vesk
+        juce::juce_audio_utils
+        ${KIRNE_JUCE_MODULES}
+    PUBLIC
+        kirne_juce_defaults
+        kirne_juce_system_libs
+        juce::juce_recommended_config_flags

@@ -1,0 +1,82 @@
+#include "PluginProcessor.h"
+
+#include "Parameters.h"
+
+#include <cmath>
+
+namespace reso
+{
+namespace
+{
+// Reads a whole number from the restored tree; text that is not a number reads as
+// 0. Parsed as a double so that an absurdly long number clamps instead of overflowing.
+int clampedInt (const juce::var& value, int lo, int hi)
+{
+    const double parsed = value.toString().getDoubleValue();
+    if (! std::isfinite (parsed))
+        return parsed > 0.0 ? hi : lo;
+    return (int) juce::jlimit ((double) lo, (double) hi, std::trunc (parsed));
+}
+
+bool hasFiniteValue (const juce::XmlElement& entry)
+{
+    return std::isfinite (entry.getDoubleAttribute ("value"));
+}
+} // namespace
+
+void ViziVidudodiv::getStateInformation (juce::MemoryBlock& destination)
+{
+    auto state = apvts.copyState();
+
+    if (uiSizeKnown.load())
+    {
+        state.setProperty ("uiW", uiW.load(), nullptr);
+        state.setProperty ("uiH", uiH.load(), nullptr);
+    }
+    state.setProperty ("presetFolder", presetFolder, nullptr);
+    state.setProperty ("presetName", presetName, nullptr);
+    state.setProperty ("ab", editState.serialise(), nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+void ViziVidudodiv::setStateInformation (const void* data, int size)
+{
+    auto xml = getXmlFromBinary (data, size);
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+        return;
+
+    bool hadLowProtect = false;
+    for (auto* child : xml->getChildIterator())
+        hadLowProtect = hadLowProtect || child->getStringAttribute ("id") == "low_protect";
+
+    // A value that is not a finite number would reach the engine as NaN; such an
+    // entry is dropped and its parameter keeps the value it has.
+    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasAttribute ("value") && ! hasFiniteValue (*child))
+            xml->removeChildElement (child, true);
+        child = next;
+    }
+
+    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+
+    if (! hadLowProtect)
+        if (auto* lowProtect = apvts.getParameter ("low_protect"))
+            lowProtect->setValueNotifyingHost (lowProtect->convertTo0to1 (lowProtectDefaultHz));
+
+    const auto& root = apvts.state;
+    uiW.store (clampedInt (root.getProperty ("uiW", 1000), 750, 2000));
+    uiH.store (clampedInt (root.getProperty ("uiH", 560), 420, 1120));
+    if (root.hasProperty ("uiW"))
+        uiSizeKnown.store (true);
+
+    presetFolder = root.getProperty ("presetFolder", juce::String()).toString();
+    presetName = root.getProperty ("presetName", juce::String()).toString();
+    editState.restore (root.getProperty ("ab", juce::String()).toString());
+
+    triggerAsyncUpdate();
+}
+} // namespace reso

@@ -1,0 +1,106 @@
+#include "PluginProcessor.h"
+
+#include "BootLog.h"
+#include "ParamIndex.h"
+#include "Parameters.h"
+
+#include <cmath>
+
+namespace reso
+{
+ViziVidudodiv::ViziVidudodiv()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "ZUVA", createLayout()),
+      presetBank (PresetBank::defaultRoot()),
+      editState (apvts)
+{
+    writeBootOnce();
+
+    for (int i = 0; i < param::count; ++i)
+    {
+        rawParams[(size_t) i] = apvts.getRawParameterValue (param::idAt (i));
+        jassert (rawParams[(size_t) i] != nullptr);
+    }
+
+    for (int e = 0; e < 3; ++e)
+        for (int ch = 0; ch < 2; ++ch)
+            hookContexts[e][ch] = { this, e, ch, 0 };
+
+    apvts.getParameter ("quality")->addListener (this);
+    applyDefaultPreset();
+}
+
+ViziVidudodiv::~ViziVidudodiv()
+{
+    apvts.getParameter ("quality")->removeListener (this);
+    cancelPendingUpdate();
+    clearHooks();
+}
+
+void ViziVidudodiv::clearHooks()
+{
+    for (auto& engine : engines)
+        for (int ch = 0; ch < engine.channelCount; ++ch)
+        {
+            engine.engines[(size_t) ch].hook = nullptr;
+            engine.engines[(size_t) ch].hookContext = nullptr;
+        }
+}
+
+void ViziVidudodiv::applyDefaultPreset()
+{
+    std::vector<PresetValue> values;
+    if (! presetBank.readDefault (values))
+        return;
+
+    // No gestures: a new instance starting from the default preset is not an edit.
+    for (const auto& value : values)
+        if (auto* parameter = apvts.getParameter (value.id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value.v));
+}
+
+int ViziVidudodiv::qualityIndex() const
+{
+    const float raw = rawParams[param::quality]->load (std::memory_order_relaxed);
+    return juce::jlimit (0, 2, (int) std::lround (raw));
+}
+
+juce::AudioProcessorParameter* ViziVidudodiv::getBypassParameter() const
+{
+    return apvts.getParameter ("bypass");
+}
+
+juce::AudioProcessorEditor* ViziVidudodiv::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool ViziVidudodiv::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    return layouts.getMainInputChannelSet() == out
+        && (out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo());
+}
+
+void ViziVidudodiv::parameterValueChanged (int, float)
+{
+    triggerAsyncUpdate();
+}
+
+void ViziVidudodiv::handleAsyncUpdate()
+{
+    const int latency = qualityFft[qualityIndex()];
+    if (latency != reportedLatency.load())
+    {
+        reportedLatency.store (latency);
+        setLatencySamples (latency);
+    }
+}
+} // namespace reso
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new reso::ViziVidudodiv();
+}
