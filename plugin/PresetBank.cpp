@@ -1,0 +1,226 @@
+#include "PresetBank.h"
+
+#include "FactoryPresets.h"
+#include "Parameters.h"
+#include "SupportFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace reso
+{
+namespace
+{
+const char* const presetExtension = ".kirnepreset";
+
+// Reads a preset file only when it is a regular file of at most maxFileBytes. The
+// checks run on the opened descriptor, and opening does not block, so a FIFO,
+// device or a file swapped in after a check cannot stall or flood the process.
+bool readPresetText (const juce::File& file, juce::String& text)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    struct stat info {};
+    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= PresetBank::maxFileBytes;
+    if (ok)
+    {
+        // Reading up to one byte past the cap tells a file that grew after the check.
+        const auto limit = (size_t) PresetBank::maxFileBytes + 1;
+        std::vector<char> buffer (std::min ((size_t) info.st_size + 1, limit));
+        size_t total = 0;
+        while (total < limit)
+        {
+            if (total == buffer.size())
+                buffer.resize (std::min (buffer.size() * 2, limit));
+            const auto n = ::read (fd, buffer.data() + total, buffer.size() - total);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                ok = n == 0;
+                break;
+            }
+            total += (size_t) n;
+        }
+        ok = ok && total < limit;
+        if (ok)
+            text = juce::String::fromUTF8 (buffer.data(), (int) total);
+    }
+    ::close (fd);
+    return ok;
+}
+
+bool isSoundParam (const juce::String& id)
+{
+    const auto& ids = soundParamIds();
+    return std::find (ids.begin(), ids.end(), id) != ids.end();
+}
+} // namespace
+
+PresetBank::PresetBank (juce::File rootFolder) : root (std::move (rootFolder)), entries (factoryPresets())
+{
+    factoryCount = (int) entries.size();
+    rescan();
+}
+
+juce::File PresetBank::defaultRoot()
+{
+    return dravik::supportRoot().getChildFile ("KIRNE");
+}
+
+const juce::StringArray& PresetBank::factoryFolders()
+{
+    static const juce::StringArray folders { "BASS", "DRUMS", "GUITARS", "KEYS", "MASTERING", "MIX BUS", "VOCALS" };
+    return folders;
+}
+
+const juce::String& PresetBank::userFolder()
+{
+    static const juce::String folder ("MY PRESETS");
+    return folder;
+}
+
+juce::File PresetBank::userDir() const
+{
+    return root.getChildFile ("UserPresets").getChildFile (userFolder());
+}
+
+void PresetBank::rescan()
+{
+    entries.resize ((size_t) factoryCount);
+    const auto dir = userDir();
+    if (! dir.isDirectory())
+        return;
+
+    auto files = dir.findChildFiles (juce::File::findFiles, false, juce::String ("*") + presetExtension);
+    files.sort();
+    for (const auto& file : files)
+    {
+        juce::String text, name;
+        std::vector<PresetValue> values;
+        if (! readPresetText (file, text) || ! parse (text, name, values))
+            continue;
+        PresetEntry e;
+        e.folder = userFolder();
+        e.name = name.isNotEmpty() ? name : file.getFileNameWithoutExtension();
+        e.file = file;
+        e.values = std::move (values);
+        entries.push_back (std::move (e));
+    }
+}
+
+juce::String PresetBank::sanitise (const juce::String& name)
+{
+    return name.trim().toUpperCase().retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _.+&()#").trim().substring (0, 40);
+}
+
+juce::String PresetBank::toXml (const juce::String& name, const std::vector<PresetValue>& values)
+{
+    juce::XmlElement xml ("VOZI_ZERAVU");
+    xml.setAttribute ("format", 1);
+    xml.setAttribute ("name", name);
+    for (const auto& value : values)
+    {
+        auto* p = xml.createNewChildElement ("P");
+        p->setAttribute ("id", value.id);
+        p->setAttribute ("v", (double) value.v);
+    }
+    return xml.toString();
+}
+
+bool PresetBank::parse (const juce::String& text, juce::String& name, std::vector<PresetValue>& values)
+{
+    const auto xml = juce::XmlDocument::parse (text);
+    if (xml == nullptr || ! xml->hasTagName ("VOZI_ZERAVU"))
+        return false;
+
+    name = xml->getStringAttribute ("name");
+    values.clear();
+    bool hasLowProtect = false;
+    for (auto* p : xml->getChildWithTagNameIterator ("P"))
+    {
+        const auto id = p->getStringAttribute ("id");
+        if (! isSoundParam (id))
+            continue;
+        const auto v = (float) p->getDoubleAttribute ("v", 0.0);
+        // A value that is no finite number would reach the parameters as garbage.
+        if (! std::isfinite (v))
+        {
+            values.clear();
+            return false;
+        }
+        values.push_back ({ id, v });
+        hasLowProtect = hasLowProtect || id == "low_protect";
+    }
+    if (! values.empty() && ! hasLowProtect)
+        values.push_back ({ "low_protect", lowProtectDefaultHz });
+    return ! values.empty();
+}
+
+int PresetBank::indexOf (const juce::String& folder, const juce::String& name) const
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].folder == folder && entries[i].name == name)
+            return (int) i;
+    return -1;
+}
+
+int PresetBank::saveUser (const juce::String& name, const std::vector<PresetValue>& values, bool overwrite)
+{
+    auto s = sanitise (name);
+    if (s.isEmpty())
+        return -1;
+    const auto dir = userDir();
+    if (! dir.createDirectory())
+        return -1;
+
+    auto target = dir.getChildFile (s + presetExtension);
+    if (! overwrite)
+    {
+        for (int i = 2; target.exists() && i < 1000; ++i)
+        {
+            s = sanitise (name).substring (0, 36) + " " + juce::String (i);
+            target = dir.getChildFile (s + presetExtension);
+        }
+        // Without overwrite an existing preset is never replaced, even when every number is taken.
+        if (target.exists())
+            return -1;
+    }
+
+    if (dravik::writeTextAtomically (target, toXml (s, values)) != dravik::WriteOutcome::written)
+        return -1;
+    rescan();
+    return indexOf (userFolder(), s);
+}
+
+int PresetBank::importFile (const juce::File& file)
+{
+    juce::String text, name;
+    std::vector<PresetValue> values;
+    if (! readPresetText (file, text) || ! parse (text, name, values))
+        return -1;
+    if (name.isEmpty())
+        name = file.getFileNameWithoutExtension();
+    return saveUser (name, values, false);
+}
+
+bool PresetBank::writeDefault (const std::vector<PresetValue>& values) const
+{
+    if (! root.createDirectory())
+        return false;
+    return dravik::writeTextAtomically (root.getChildFile ("default.kirnepreset"), toXml ("DEFAULT", values))
+           == dravik::WriteOutcome::written;
+}
+
+bool PresetBank::readDefault (std::vector<PresetValue>& values) const
+{
+    juce::String text, name;
+    return readPresetText (root.getChildFile ("default.kirnepreset"), text) && parse (text, name, values);
+}
+} // namespace reso

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace reso
+{
+struct PresetValue
+{
+    juce::String id;
+    float v = 0.0f; // plain, not normalised
+};
+
+struct PresetEntry
+{
+    juce::String folder;
+    juce::String name;
+    juce::String description;
+    bool factory = false;
+    juce::File file;
+    std::vector<PresetValue> values;
+};
+
+// The factory presets followed by the user presets found in the user folder.
+class PresetBank
+{
+public:
+    explicit PresetBank (juce::File root);
+
+    static juce::File defaultRoot();
+    static const juce::StringArray& factoryFolders();
+    static const juce::String& userFolder();
+
+    juce::File userDir() const;
+
+    void rescan();
+
+    static juce::String sanitise (const juce::String& name);
+    static juce::String toXml (const juce::String& name, const std::vector<PresetValue>& values);
+    static bool parse (const juce::String& text, juce::String& name, std::vector<PresetValue>& values);
+
+    int indexOf (const juce::String& folder, const juce::String& name) const;
+    int saveUser (const juce::String& name, const std::vector<PresetValue>& values, bool overwrite);
+    int importFile (const juce::File& file);
+
+    bool writeDefault (const std::vector<PresetValue>& values) const;
+    bool readDefault (std::vector<PresetValue>& values) const;
+
+    // Preset files come from outside: larger ones are refused unread.
+    static constexpr juce::int64 maxFileBytes = 1 << 20;
+
+    juce::File root;
+    std::vector<PresetEntry> entries;
+    int factoryCount = 0;
+};
+} // namespace reso

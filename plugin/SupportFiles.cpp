@@ -1,0 +1,146 @@
+#include "SupportFiles.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace dravik
+{
+namespace detail
+{
+RenameFunction renameFile = ::rename;
+
+// Owns itself: deletes itself once it has reported its outcome.
+class RetryingWrite : private juce::Timer
+{
+public:
+    RetryingWrite (juce::File target, juce::String textToWrite, std::function<void (WriteOutcome)> onDone,
+                   std::shared_ptr<std::atomic<bool>> cancelFlag, int attempts, int interval)
+        : file (std::move (target)), text (std::move (textToWrite)), done (std::move (onDone)),
+          cancel (std::move (cancelFlag)), attemptsLeft (attempts), intervalMs (interval)
+    {
+    }
+
+    void start()
+    {
+        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+        if (mm != nullptr && mm->isThisTheMessageThread())
+        {
+            startTimer (intervalMs);
+            return;
+        }
+        // Without a message loop to run the retries, report the busy target now
+        // rather than never.
+        if (! juce::MessageManager::callAsync ([this] { startTimer (intervalMs); }))
+            finish (WriteOutcome::busy);
+    }
+
+private:
+    ~RetryingWrite() override = default;
+
+    void timerCallback() override
+    {
+        if (cancel != nullptr && cancel->load())
+        {
+            finish (WriteOutcome::failed);
+            return;
+        }
+        const auto outcome = writeTextAtomically (file, text);
+        if (outcome == WriteOutcome::busy && attemptsLeft-- > 1)
+            return;
+        finish (outcome);
+    }
+
+    void finish (WriteOutcome outcome)
+    {
+        stopTimer();
+        if (done)
+            done (outcome);
+        delete this;
+    }
+
+    juce::File file;
+    juce::String text;
+    std::function<void (WriteOutcome)> done;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    int attemptsLeft;
+    int intervalMs;
+};
+} // namespace detail
+
+juce::File supportRoot()
+{
+    auto data = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#if JUCE_MAC
+    data = data.getChildFile ("Application Support");
+#endif
+    return data.getChildFile ("Dravik");
+}
+
+WriteOutcome writeTextAtomically (const juce::File& target, const juce::String& text)
+{
+    if (target == juce::File())
+        return WriteOutcome::failed;
+
+    target.getParentDirectory().createDirectory();
+    const auto temp = target.getSiblingFile ("." + target.getFileName() + ".tmp"
+                                             + juce::Uuid().toDashedString().substring (0, 8));
+    {
+        juce::FileOutputStream out (temp, 16384);
+        if (! out.openedOk())
+        {
+            temp.deleteFile();
+            return WriteOutcome::failed;
+        }
+        const bool wrote = out.writeText (text, false, false, nullptr);
+        out.flush();
+        if (! wrote || out.getStatus().failed())
+        {
+            temp.deleteFile();
+            return WriteOutcome::failed;
+        }
+    }
+
+    if (detail::renameFile (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return WriteOutcome::written;
+
+    const int error = errno;
+    temp.deleteFile();
+    return error == EBUSY || error == ETXTBSY ? WriteOutcome::busy : WriteOutcome::failed;
+}
+
+void writeTextWithRetry (juce::File target, juce::String text, std::function<void (WriteOutcome)> done,
+                         std::shared_ptr<std::atomic<bool>> cancel, int attempts, int intervalMs)
+{
+    if (cancel != nullptr && cancel->load())
+    {
+        if (done)
+            done (WriteOutcome::failed);
+        return;
+    }
+    const auto outcome = writeTextAtomically (target, text);
+    if (outcome == WriteOutcome::busy && attempts > 1)
+    {
+        scheduleTextWriteRetries (std::move (target), std::move (text), std::move (done), std::move (cancel),
+                                  attempts - 1, intervalMs);
+        return;
+    }
+    if (done)
+        done (outcome);
+}
+
+void scheduleTextWriteRetries (juce::File target, juce::String text, std::function<void (WriteOutcome)> done,
+                               std::shared_ptr<std::atomic<bool>> cancel, int attempts, int intervalMs)
+{
+    if (attempts < 1)
+    {
+        if (done)
+            done (WriteOutcome::busy);
+        return;
+    }
+    (new detail::RetryingWrite (std::move (target), std::move (text), std::move (done), std::move (cancel),
+                                attempts, intervalMs))
+        ->start();
+}
+} // namespace dravik

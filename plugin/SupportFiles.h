@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace dravik
+{
+// The maker's folder in the user's application-data folder; not created here.
+juce::File supportRoot();
+
+enum class WriteOutcome
+{
+    written = 0,
+    busy = 1,   // the target was busy (EBUSY or ETXTBSY); a retry can succeed
+    failed = 2, // any other failure, or cancelled; the target is unchanged
+};
+
+// Replaces the target through a hidden temporary sibling and one rename, so a
+// reader never sees a half-written file. Runs on the caller's thread.
+WriteOutcome writeTextAtomically (const juce::File& target, const juce::String& text);
+
+// One attempt now; while the target is busy, up to attempts - 1 more, intervalMs
+// apart, on the message thread. done, when set, gets the final outcome exactly once;
+// a cancel flag that is set and true ends the write with failed.
+void writeTextWithRetry (juce::File target, juce::String text, std::function<void (WriteOutcome)> done,
+                         std::shared_ptr<std::atomic<bool>> cancel, int attempts, int intervalMs);
+
+// The retries alone: up to attempts timer-driven attempts, the first intervalMs from now.
+void scheduleTextWriteRetries (juce::File target, juce::String text, std::function<void (WriteOutcome)> done,
+                               std::shared_ptr<std::atomic<bool>> cancel, int attempts, int intervalMs);
+
+namespace detail
+{
+// The rename the atomic write uses; tests swap it to simulate a busy target.
+using RenameFunction = int (*) (const char* from, const char* to);
+extern RenameFunction renameFile;
+} // namespace detail
+} // namespace dravik
