@@ -1,6 +1,6 @@
+#include "LayoutHolder.h"
 #include "ParameterTexts.h"
 #include "Parameters.h"
-#include "PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,31 +8,7 @@
 
 namespace
 {
-// A bare processor that only holds the layout, so the parameters can be read as a host sees them.
-class LayoutHolder : public juce::AudioProcessor
-{
-public:
-    LayoutHolder() : tree (*this, nullptr, "ZUVA", reso::ViziVidudodiv::createLayout()) {}
-
-    const juce::String getName() const override { return "layout"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
-};
+using kirne::test::LayoutHolder;
 
 struct Expected
 {
