@@ -287,13 +287,21 @@ public:
 
     void focusShading()
     {
-        const double xl = limitTo(xOfF(m.params.focusLowHz), 12.0, 712.0, 12.0);
-        const double xh = limitTo(xOfF(m.params.focusHighHz), 12.0, 712.0, 712.0);
+        const double xl = edgeX(m.params.focusLowHz, 12.0);
+        const double xh = edgeX(m.params.focusHighHz, 712.0);
         emitRect(f, 4, 12.0, needleTop, xl - 12.0, 474.0, shade, NO_COLOUR, 0.62);
         emitRect(f, 4, xh, needleTop, 712.0 - xh, 474.0, shade, NO_COLOUR, 0.62);
     }
 
 private:
+    // An edge at 0 Hz or below lies left of the well; an unknown edge shades nothing.
+    static double edgeX(double hz, double nanX)
+    {
+        if (hz != hz)
+            return nanX;
+        return hz > 0.0 ? limitTo(xOfF(hz), 12.0, 712.0, nanX) : 12.0;
+    }
+
     bool inFocus(double hz) const { return m.params.focusLowHz <= hz && hz <= m.params.focusHighHz; }
 
     void emitRuns(int layer, const LineStyle& style)
