@@ -1,8 +1,8 @@
 #include "Engine.h"
 
 #include "BandResponse.h"
-#include "FastMath.h"
 #include "FlushDenormals.h"
+#include "PowerSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,8 +216,7 @@ void Engine::frameAnalyse()
     if (!isDecisionFrame())
         return;
 
-    for (int k = 0; k < bins; ++k)
-        spectrumDb[(size_t) k] = fastDb(re[(size_t) k] * re[(size_t) k] + im[(size_t) k] * im[(size_t) k] + 1.0e-10f);
+    powerSpectrumDb(re.data(), im.data(), spectrumDb.data(), bins);
 
     if (tuning.gateRangeDb > 0.0f && envelope.active)
     {
