@@ -30,6 +30,14 @@ float onePole(double stepMs, double tauMs)
     return tauMs > 0.0 ? (float) (1.0 - std::exp(-stepMs / tauMs)) : 1.0f;
 }
 
+// 1 / (bands in the box of radius r around each band), the box clipped to the grid.
+void boxInverse(int r, std::vector<double>& inv)
+{
+    const int n = (int) inv.size();
+    for (int j = 0; j < n; ++j)
+        inv[(size_t) j] = 1.0 / (std::min(j + r, n - 1) - std::max(j - r, 0) + 1);
+}
+
 float smoothstep01(float x)
 {
     x = std::min(std::max(x, 0.0f), 1.0f);
@@ -109,6 +117,9 @@ void EnvelopePath::prepare(int N, double sampleRate, const Tuning& t, int sample
         v->assign(nb, 0);
     for (auto* v : { &narrowInv, &wideInv, &biasDb })
         v->assign(nb, 0.0f);
+    refInv.assign(nb, 1.0);
+    excessInv.assign(nb, 1.0);
+    boxInverse(tuning.envExcessRadius, excessInv);
     setWindows(0.5f);
     sharpnessSeen = 0.5f;
 
@@ -119,6 +130,7 @@ void EnvelopePath::prepare(int N, double sampleRate, const Tuning& t, int sample
     gainCurve.assign(nk, 0.0f);
     binPrefix.assign(nk + 1, 0.0);
     bandPrefix.assign(nb + 1, 0.0);
+    bandPrefix2.assign(nb + 1, 0.0);
     for (auto* v : { &smoothLevel, &currentLevel, &smoothRef, &currentRef, &smoothFloor, &currentFloor, &transient,
                      &bandExcess, &bandAmount, &bandCut, &bandGain })
         v->assign(nb, 0.0f);
@@ -183,37 +195,63 @@ void EnvelopePath::setWindows(float sharpness)
     }
     const double refErb = std::pow(r1 / r0, p) * r0;
     refRadius = std::max(1, (int) std::lround((refErb / (erbStep * 1.18) - 1.0) * 0.5));
+    boxInverse(refRadius, refInv);
 }
 
-void EnvelopePath::boxPass(const float* in, float* out, int radius)
+namespace
 {
-    const int n = bandCount;
-    for (int j = 0; j < n; ++j)
-        bandPrefix[(size_t) j + 1] = bandPrefix[(size_t) j] + in[j];
-    for (int j = 0; j < n; ++j)
+// out[j] = (prefix[min(j + r, n - 1) + 1] - prefix[max(j - r, 0)]) · inv[j], with the
+// clipped ends apart so that the interior runs without index clamps.
+void boxMeans(const double* prefix, float* out, int n, int r, const double* inv)
+{
+    const int head = std::min(r, n);
+    const int tail = std::max(n - r, head);
+    for (int j = 0; j < head; ++j)
+        out[j] = (float) ((prefix[std::min(j + r, n - 1) + 1] - prefix[0]) * inv[j]);
+    for (int j = head; j < tail; ++j)
+        out[j] = (float) ((prefix[j + r + 1] - prefix[j - r]) * inv[j]);
+    for (int j = tail; j < n; ++j)
+        out[j] = (float) ((prefix[n] - prefix[std::max(j - r, 0)]) * inv[j]);
+}
+} // namespace
+
+void EnvelopePath::boxPass(const float* in, float* out, int radius, const double* inv)
+{
+    double* prefix = bandPrefix.data();
+    double sum = 0.0;
+    for (int j = 0; j < bandCount; ++j)
+        prefix[j + 1] = sum += in[j];
+    boxMeans(prefix, out, bandCount, radius, inv);
+}
+
+// Two curves in one loop, so that their two running sums overlap in time.
+void EnvelopePath::boxPass2(const float* a, float* outA, const float* b, float* outB, int radius, const double* inv)
+{
+    double* pa = bandPrefix.data();
+    double* pb = bandPrefix2.data();
+    double sumA = 0.0;
+    double sumB = 0.0;
+    for (int j = 0; j < bandCount; ++j)
     {
-        const int from = std::max(j - radius, 0);
-        const int to = std::min(j + radius, n - 1);
-        out[j] = (float) ((bandPrefix[(size_t) to + 1] - bandPrefix[(size_t) from]) / (to - from + 1));
+        pa[j + 1] = sumA += a[j];
+        pb[j + 1] = sumB += b[j];
     }
+    boxMeans(pa, outA, bandCount, radius, inv);
+    boxMeans(pb, outB, bandCount, radius, inv);
 }
 
 void EnvelopePath::refSmooth(const float* in, float* out, float* scratch)
 {
-    boxPass(in, scratch, refRadius);
-    boxPass(scratch, scratch, refRadius);
-    boxPass(scratch, out, refRadius);
+    boxPass(in, scratch, refRadius, refInv.data());
+    boxPass(scratch, scratch, refRadius, refInv.data());
+    boxPass(scratch, out, refRadius, refInv.data());
 }
 
 void EnvelopePath::refSmooth2(const float* a, float* outA, const float* b, float* outB)
 {
-    boxPass(a, outA, refRadius);
-    boxPass(b, outB, refRadius);
-    for (int pass = 1; pass < 3; ++pass)
-    {
-        boxPass(outA, outA, refRadius);
-        boxPass(outB, outB, refRadius);
-    }
+    boxPass2(a, outA, b, outB, refRadius, refInv.data());
+    boxPass2(outA, outA, outB, outB, refRadius, refInv.data());
+    boxPass2(outA, outA, outB, outB, refRadius, refInv.data());
 }
 
 void EnvelopePath::bandLevels(const std::vector<float>& power, const std::vector<int>& first, const std::vector<int>& last,
@@ -251,19 +289,14 @@ void EnvelopePath::analyze(const float* spectrumDb, const Params& params, const 
         setWindows(sharpnessSeen);
     }
 
+    // The first update after a reset starts both smoothers at the current spectrum.
+    const float keepSmoothed = firstUpdate ? 0.0f : 1.0f - smoothCoef;
+    const float keepCurrent = firstUpdate ? 0.0f : 1.0f - currentCoef;
     for (size_t k = 1; k + 1 < (size_t) bins; ++k)
     {
         const float p = fastDbToPower(spectrumDb[k]);
-        if (firstUpdate)
-        {
-            smoothedPower[k] = p;
-            currentPower[k] = p;
-        }
-        else
-        {
-            smoothedPower[k] += (p - smoothedPower[k]) * smoothCoef;
-            currentPower[k] += (p - currentPower[k]) * currentCoef;
-        }
+        smoothedPower[k] = p + (smoothedPower[k] - p) * keepSmoothed;
+        currentPower[k] = p + (currentPower[k] - p) * keepCurrent;
     }
     firstUpdate = false;
 
@@ -308,7 +341,7 @@ void EnvelopePath::analyze(const float* spectrumDb, const Params& params, const 
     for (size_t j = 0; j < (size_t) bandCount; ++j)
         transient[j] = (currentLevel[j] - currentRef[j]) - (smoothLevel[j] - smoothRef[j]);
     if (tuning.envExcessRadius >= 1)
-        boxPass(transient.data(), transient.data(), tuning.envExcessRadius);
+        boxPass(transient.data(), transient.data(), tuning.envExcessRadius, excessInv.data());
 
     const float selectivity = params.selectivity;
     const float selectivityShift = (selectivity - 0.5f) * 2.0f

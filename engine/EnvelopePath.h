@@ -70,7 +70,9 @@ public:
 
 private:
     void setScales(float attackScale, float releaseScale);
-    void boxPass(const float* in, float* out, int radius);
+    // Box means over bands j - radius … j + radius clipped to the grid; inv: 1 / count per band.
+    void boxPass(const float* in, float* out, int radius, const double* inv);
+    void boxPass2(const float* a, float* outA, const float* b, float* outB, int radius, const double* inv);
     // Per band: the window mean of a per-bin power in dB.
     void bandLevels(const std::vector<float>& power, const std::vector<int>& first, const std::vector<int>& last,
                     const std::vector<float>& inv, std::vector<float>& out);
@@ -85,7 +87,8 @@ private:
     float transientScale = 1.0f; // the attack scale's share of the rising transient dead zone
 
     std::vector<double> binPrefix;  // bins + 1
-    std::vector<double> bandPrefix; // bandCount + 1
+    std::vector<double> bandPrefix, bandPrefix2; // bandCount + 1
+    std::vector<double> refInv, excessInv;
 
     // Per band: smoothed and current level, their references, lower envelopes,
     // transient excess, results and the gain state.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,20 +34,22 @@ inline float fastDb(float p)
     return fastLn(p) * 4.3429446f;
 }
 
-// 10^(db / 10), as 2^x with x limited to ±126.
+// 10^(db / 10), as 2^x with x limited to ±126, without branches.
 inline float fastDbToPower(float db)
 {
-    float x = db * 0.3321928f;
-    x = x < -126.0f ? -126.0f : (x > 126.0f ? 126.0f : x);
-    const int n = x < 0.0f ? (int) (x - 1.0f) : (int) x;
+    // The order of the arguments sends NaN to the lower limit.
+    const float x = std::min(std::max(-126.0f, db * 0.3321928f), 126.0f);
+    // x truncated towards zero, from x - 1 when x < 0 (the sign bit set and not -0),
+    // so that the fraction lies in [0, 1].
+    std::uint32_t u;
+    std::memcpy(&u, &x, sizeof u);
+    const auto negative = (float) (((u - 1u) & u) >> 31);
+    const int n = (int) (x - negative);
     const float f = x - (float) n;
-    // 2^n from its exponent field; n = -127 (only at the lower limit) is built as 2^-126 / 2.
-    const int field = n < -126 ? 1 : n + 127;
-    const std::uint32_t bits = (std::uint32_t) field << 23;
+    // 2^n as 2^(n + 1) / 2, so that n = -127 at the lower limit needs no denormal.
+    const std::uint32_t bits = (std::uint32_t) (n + 128) << 23;
     float scale;
     std::memcpy(&scale, &bits, sizeof scale);
-    if (n < -126)
-        scale *= 0.5f;
-    return scale * (1.0f + f * (0.6931472f + f * (0.2402265f + f * (0.05550411f + f * (0.00961813f + f * 0.00133336f)))));
+    return 0.5f * scale * (1.0f + f * (0.6931472f + f * (0.2402265f + f * (0.05550411f + f * (0.00961813f + f * 0.00133336f)))));
 }
 } // namespace vesk

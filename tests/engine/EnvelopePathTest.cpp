@@ -81,8 +81,6 @@ TEST_F(EnvelopePathTest, BandGridAndCutRangeAtCommonRates)
 
 TEST_F(EnvelopePathTest, UpdatesEveryTenMillisecondsOrEveryDecision)
 {
-    const auto loud = spectrum(path, 0.0f, { { 5000.0, 15.0f } });
-    const auto quiet = spectrum(path, -40.0f);
     struct Case
     {
         int n, every;
@@ -90,6 +88,8 @@ TEST_F(EnvelopePathTest, UpdatesEveryTenMillisecondsOrEveryDecision)
     for (const Case c : { Case { 1024, 2 }, Case { 2048, 1 }, Case { 4096, 1 } })
     {
         prepare(c.n);
+        const auto loud = spectrum(path, 0.0f, { { 5000.0, 15.0f } });
+        const auto quiet = spectrum(path, -40.0f);
         EXPECT_EQ(path.every, c.every) << c.n;
         EXPECT_NEAR(path.stepMs, c.every * c.n / 4 * 1000.0 / 48000.0, 1e-9) << c.n;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 TEST(FastMath, DecibelsOfPowerMatchTheLibrary)
@@ -26,4 +27,5 @@ TEST(FastMath, PowerOfDecibelsMatchesTheLibraryAndIsLimited)
         EXPECT_NEAR(vesk::fastDbToPower(db), std::pow(10.0, db / 10.0), 1e-4 * std::pow(10.0, db / 10.0)) << db;
     EXPECT_GT(vesk::fastDbToPower(-1e6f), 0.0f);
     EXPECT_TRUE(std::isfinite(vesk::fastDbToPower(1e6f)));
+    EXPECT_LT(vesk::fastDbToPower(std::nanf("")), 1e-37f);
 }
