@@ -31,7 +31,11 @@ V2 normal(const Pt& p, const Pt& q)
     return { -dy / len, dx / len };
 }
 
-double distance(const Pt& p, const Pt& q) { return std::hypot((double) q.x - p.x, (double) q.y - p.y); }
+double distance(const Pt& p, const Pt& q)
+{
+    const double dx = (double) q.x - p.x, dy = (double) q.y - p.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // A scale that is not a positive number would put every vertex at infinity.
 double sanePx(float pxScale) { return pxScale > 0.0f && std::isfinite(pxScale) ? pxScale : 1.0; }
@@ -156,18 +160,21 @@ void strokePolyline(Mesh& mesh, const Pt* pts, int n, bool closed, float width, 
     const double e = hw + 0.75 / sanePx(pxScale);
     const auto base = (std::uint32_t) mesh.vertices.size();
 
+    // Each segment's normal serves as the outgoing normal of one point and the
+    // incoming normal of the next.
+    V2 nIn = closed ? normal(p[(size_t) m - 1], p[0]) : V2 {};
     for (int k = 0; k < m; ++k)
     {
+        const bool hasOut = closed || k < m - 1;
+        const V2 nOut = hasOut ? normal(p[(size_t) k], p[(size_t) ((k + 1) % m)]) : V2 {};
         V2 dir;
         double l = e;
         if (! closed && k == 0)
-            dir = normal(p[0], p[1]);
+            dir = nOut;
         else if (! closed && k == m - 1)
-            dir = normal(p[(size_t) m - 2], p[(size_t) m - 1]);
+            dir = nIn;
         else
         {
-            const V2 nIn = normal(p[(size_t) ((k + m - 1) % m)], p[(size_t) k]);
-            const V2 nOut = normal(p[(size_t) k], p[(size_t) ((k + 1) % m)]);
             const V2 s { nIn.x + nOut.x, nIn.y + nOut.y };
             const double len = std::sqrt(s.x * s.x + s.y * s.y);
             if (len < 1e-4)
@@ -179,6 +186,7 @@ void strokePolyline(Mesh& mesh, const Pt* pts, int n, bool closed, float width, 
                 l = std::min(1.0, h * len / 2.0) * e;
             }
         }
+        nIn = nOut;
         const Pt& q = p[(size_t) k];
         push(mesh, q.x + e * dir.x, q.y + e * dir.y, colour, l, hw);
         push(mesh, q.x - e * dir.x, q.y - e * dir.y, colour, -l, hw);
@@ -220,7 +228,7 @@ void strokeDashed(Mesh& mesh, const Pt* pts, int n, float width, Rgba colour, fl
     {
         double ax = pts[i].x, ay = pts[i].y;
         const double bx = pts[i + 1].x, by = pts[i + 1].y;
-        double len = std::hypot(bx - ax, by - ay);
+        double len = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
         while (len > left)
         {
             const double t = left / len;
