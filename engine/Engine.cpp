@@ -156,47 +156,59 @@ void Engine::feed(const float* in, float* out, int n, const float* key)
 
     const int mask = fftSize - 1;
     const int olaMask = 2 * fftSize - 1;
-    const bool pushBass = !follower && bass.active;
+    const int firstSlot = ringWrite;
     float* const dryLine = dryDelay.data();
     float* const ring = analysisRing.data();
     float* const ola = olaBuffer.data();
+    // Locals, so the loop does not store members back on every sample.
+    std::int64_t counter = sampleCounter;
+    float mix = mixCurrent;
+    float delta = deltaCurrent;
+    const float coef = rampCoef;
 
     for (int j = 0; j < n; ++j)
     {
         const float x = sanitise(in[j]);
-        const std::int64_t s = sampleCounter;
+        const std::int64_t s = counter++;
         const int slot = (int) (s & mask);
         const float dry = dryLine[slot];
         dryLine[slot] = x;
-        ring[ringWrite] = x;
-        ringWrite = (ringWrite + 1) & mask;
-        ++sampleCounter;
-        if (pushBass)
-            bass.pushOn(key != nullptr ? sanitise(key[j]) : x);
-        ++samplesInHop;
+        ring[slot] = x; // the analysis ring's write index runs with the sample count
 
         const int olaSlot = (int) ((s + fftSize) & olaMask);
         const float wet = ola[olaSlot];
         ola[olaSlot] = 0.0f;
 
-        rampTowards(mixCurrent, mixTarget, rampCoef);
-        rampTowards(deltaCurrent, deltaTarget, rampCoef);
+        rampTowards(mix, mixTarget, coef);
+        rampTowards(delta, deltaTarget, coef);
 
         float y;
-        if (mixCurrent == 1.0f)
+        if (mix == 1.0f)
             y = wet;
-        else if (mixCurrent == 0.0f)
+        else if (mix == 0.0f)
             y = dry;
         else
-            y = dry + (wet - dry) * mixCurrent;
+            y = dry + (wet - dry) * mix;
 
-        if (deltaCurrent == 1.0f)
+        if (delta == 1.0f)
             out[j] = dry - wet;
-        else if (deltaCurrent > 0.0f)
-            out[j] = y + deltaCurrent * ((dry - wet) - y);
+        else if (delta > 0.0f)
+            out[j] = y + delta * ((dry - wet) - y);
         else
             out[j] = y;
     }
+
+    sampleCounter = counter;
+    ringWrite = (int) (counter & mask);
+    samplesInHop += n;
+    mixCurrent = mix;
+    deltaCurrent = delta;
+
+    // The bass detector takes the same sanitised samples, read back from the ring
+    // because out may have overwritten in.
+    if (!follower && bass.active)
+        for (int j = 0; j < n; ++j)
+            bass.pushOn(key != nullptr ? sanitise(key[j]) : ring[(firstSlot + j) & mask]);
 }
 
 void Engine::frameAnalyse()
@@ -220,9 +232,14 @@ void Engine::frameAnalyse()
 
     if (tuning.gateRangeDb > 0.0f && envelope.active)
     {
-        double sum = 0.0;
-        for (int i = 0; i < fftSize; ++i)
-            sum += (double) ring[i] * ring[i];
+        // Four running sums break the dependency chain of one long double-precision sum.
+        double sums[4] = { 0.0, 0.0, 0.0, 0.0 };
+        for (int i = 0; i + 3 < fftSize; i += 4)
+            for (int j = 0; j < 4; ++j)
+                sums[j] += (double) ring[i + j] * ring[i + j];
+        for (int i = fftSize & ~3; i < fftSize; ++i)
+            sums[0] += (double) ring[i] * ring[i];
+        const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
         envelope.level = (float) (10.0 * std::log10(sum / fftSize + 1.0e-20));
     }
 }
