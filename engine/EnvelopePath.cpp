@@ -129,6 +129,7 @@ void EnvelopePath::prepare(int N, double sampleRate, const Tuning& t, int sample
     excessCurve.assign(nk, 0.0f);
     gainCurve.assign(nk, 0.0f);
     binPrefix.assign(nk + 1, 0.0);
+    binScratch.assign(nk, 0.0f);
     bandPrefix.assign(nb + 1, 0.0);
     bandPrefix2.assign(nb + 1, 0.0);
     for (auto* v : { &smoothLevel, &currentLevel, &smoothRef, &currentRef, &smoothFloor, &currentFloor, &transient,
@@ -292,11 +293,17 @@ void EnvelopePath::analyze(const float* spectrumDb, const Params& params, const 
     // The first update after a reset starts both smoothers at the current spectrum.
     const float keepSmoothed = firstUpdate ? 0.0f : 1.0f - smoothCoef;
     const float keepCurrent = firstUpdate ? 0.0f : 1.0f - currentCoef;
-    for (size_t k = 1; k + 1 < (size_t) bins; ++k)
+    const int last = bins - 2;
+    float* __restrict exponent = binScratch.data();
+    float* __restrict smoothed = smoothedPower.data();
+    float* __restrict current = currentPower.data();
+    for (int k = 1; k <= last; ++k)
+        exponent[k] = dbToExp2(spectrumDb[k]);
+    for (int k = 1; k <= last; ++k)
     {
-        const float p = fastDbToPower(spectrumDb[k]);
-        smoothedPower[k] = p + (smoothedPower[k] - p) * keepSmoothed;
-        currentPower[k] = p + (currentPower[k] - p) * keepCurrent;
+        const float p = fastExp2(exponent[k]);
+        smoothed[k] = p + (smoothed[k] - p) * keepSmoothed;
+        current[k] = p + (current[k] - p) * keepCurrent;
     }
     firstUpdate = false;
 

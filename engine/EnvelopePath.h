@@ -87,6 +87,7 @@ private:
     float transientScale = 1.0f; // the attack scale's share of the rising transient dead zone
 
     std::vector<double> binPrefix;  // bins + 1
+    std::vector<float> binScratch;
     std::vector<double> bandPrefix, bandPrefix2; // bandCount + 1
     std::vector<double> refInv, excessInv;
 

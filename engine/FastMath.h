@@ -34,11 +34,17 @@ inline float fastDb(float p)
     return fastLn(p) * 4.3429446f;
 }
 
-// 10^(db / 10), as 2^x with x limited to ±126, without branches.
-inline float fastDbToPower(float db)
+// The exponent x of 10^(db / 10) = 2^x, limited to ±126; NaN goes to the lower
+// limit (the order of the arguments does that).
+inline float dbToExp2(float db)
 {
-    // The order of the arguments sends NaN to the lower limit.
-    const float x = std::min(std::max(-126.0f, db * 0.3321928f), 126.0f);
+    return std::min(std::max(-126.0f, db * 0.3321928f), 126.0f);
+}
+
+// 2^x for x within ±126, without branches. Loops over bins vectorise when the
+// limiting by dbToExp2 runs in a loop of its own.
+inline float fastExp2(float x)
+{
     // x truncated towards zero, from x - 1 when x < 0 (the sign bit set and not -0),
     // so that the fraction lies in [0, 1].
     std::uint32_t u;
@@ -51,5 +57,11 @@ inline float fastDbToPower(float db)
     float scale;
     std::memcpy(&scale, &bits, sizeof scale);
     return 0.5f * scale * (1.0f + f * (0.6931472f + f * (0.2402265f + f * (0.05550411f + f * (0.00961813f + f * 0.00133336f)))));
+}
+
+// 10^(db / 10).
+inline float fastDbToPower(float db)
+{
+    return fastExp2(dbToExp2(db));
 }
 } // namespace vesk
