@@ -55,7 +55,7 @@ float weightAt(const Tuning& t, double hz)
     if (hz == t.envBandHz[0])
         return t.envBandWeight[0];
     int k = 0;
-    while (k < 6 && !(hz <= t.envBandHz[k + 1]))
+    while (k < 6 && hz > t.envBandHz[k + 1])
         ++k;
     const double f = std::log(hz / t.envBandHz[k]) / std::log((double) t.envBandHz[k + 1] / t.envBandHz[k]);
     return (float) (t.envBandWeight[k] + (t.envBandWeight[k + 1] - t.envBandWeight[k]) * f);
@@ -73,7 +73,7 @@ void EnvelopePath::prepare(int N, double sampleRate, const Tuning& t, int sample
     highBin = std::min(N / 2 - 2, (int) std::floor(top / binHz));
 
     erbStep = std::max((double) tuning.envStepErb, 0.05);
-    erbLow = erb(std::max(0.8 * tuning.detectLowHz, binHz));
+    const double erbLow = erb(std::max(0.8 * tuning.detectLowHz, binHz));
     const double erbTop = std::min(erb(top) + 1.0, erb(0.5 * sampleRate - 2.0 * binHz));
     const double steps = std::ceil((erbTop - erbLow) / erbStep);
     bandCount = steps < 2.0 ? 2 : (int) steps + 1;

@@ -78,7 +78,6 @@ private:
                     const std::vector<float>& inv, std::vector<float>& out);
 
     double erbStep = 0.25;
-    double erbLow = 0.0;
     bool firstUpdate = true;
     std::int64_t updateCounter = 0;
     float attackSeen = -1.0f;
