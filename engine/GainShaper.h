@@ -29,9 +29,6 @@ public:
     // mergedCurve = smoothedCurve, deepened by curve over lo … hi.
     void merge(const float* curve, int lo, int hi);
 
-    // The curve to apply: mergedCurve when merged, else smoothedCurve.
-    const float* appliedCurve() const { return merged ? mergedCurve.data() : smoothedCurve.data(); }
-
     Tuning tuning;
     int bins = 0;
     double updateMs = 0.0;
@@ -42,7 +39,7 @@ public:
     std::vector<float> target;
     std::vector<float> smoothedCurve;
     std::vector<float> mergedCurve;
-    bool merged = false;
+    bool merged = false; // the curve to apply is mergedCurve, else smoothedCurve
 
 private:
     float knee(float peakDepthDb, const Params& params) const;

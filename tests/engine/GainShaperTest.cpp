@@ -339,12 +339,10 @@ TEST_F(GainShaperTest, MergeTakesTheDeeperCurveInsideItsRange)
     const vesk::Peak p = peakAt(100.0f, 40.0f);
     shaper.update(&p, 1, sharp, lo, hi, nullptr, nullptr);
     EXPECT_FALSE(shaper.merged);
-    EXPECT_EQ(shaper.appliedCurve(), shaper.smoothedCurve.data());
 
     std::vector<float> broad((size_t) bins, -4.0f);
     shaper.merge(broad.data(), 18, 400);
     EXPECT_TRUE(shaper.merged);
-    EXPECT_EQ(shaper.appliedCurve(), shaper.mergedCurve.data());
     for (int k = 0; k < bins; ++k)
     {
         const float own = shaper.smoothedCurve[(size_t) k];
