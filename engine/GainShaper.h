@@ -39,7 +39,7 @@ public:
     std::vector<float> target;
     std::vector<float> smoothedCurve;
     std::vector<float> mergedCurve;
-    bool merged = false; // the curve to apply is mergedCurve, else smoothedCurve
+    bool merged = false; // mergedCurve is the one to apply, else smoothedCurve
 
 private:
     float knee(float peakDepthDb, const Params& params) const;
