@@ -30,7 +30,8 @@ public:
     // One decision update on the raw dB spectrum.
     void analyze(const float* spectrumDb);
     // Writes at most min(max, 64) peaks whose depth (plus sensitivity, when
-    // given) exceeds threshold - knee / 2; returns how many.
+    // given) exceeds threshold - knee / 2; returns how many. Peak frequencies are
+    // refined on the smoothed spectrum, so spectrumDb itself is not read.
     int findPeaks(const float* spectrumDb, float threshold, float knee, Peak* out, int max, const float* sensitivity) const;
 
     void markHarmonics();
