@@ -71,13 +71,17 @@ inline void peakingFilter(std::vector<float>& x, double hz, double gainDb, doubl
     }
 }
 
-// Mean power per bin over hz·2^(-octaves/2) … hz·2^(octaves/2), from Hann-windowed
+// Mean power per bin over hz·2^(-octaves/2) … hz·2^(octaves/2) (at least the
+// nearest bin), from Hann-windowed
 // frames of 8192 samples starting at `from`, in dB.
 inline double bandPowerDb(const std::vector<float>& x, int from, double hz, double octaves, double sampleRate)
 {
     const int n = 8192;
     const double lo = hz * std::pow(2.0, -octaves / 2.0), hi = hz * std::pow(2.0, octaves / 2.0);
-    const int kLo = (int) std::ceil(lo * n / sampleRate), kHi = (int) std::floor(hi * n / sampleRate);
+    // At least the bin nearest to hz, however narrow the band.
+    const int nearest = (int) std::lround(hz * n / sampleRate);
+    const int kLo = std::min(nearest, (int) std::ceil(lo * n / sampleRate));
+    const int kHi = std::max(nearest, (int) std::floor(hi * n / sampleRate));
     vesk::RealFFT fft;
     fft.init(n);
     std::vector<float> frame((size_t) n), re((size_t) n / 2 + 1), im((size_t) n / 2 + 1);

@@ -386,6 +386,35 @@ TEST(Engine, FollowerTakesTheLeadersCurvesOnDecisionFrames)
     EXPECT_GT(leader.peakCount, 0);
 }
 
+// A steady low sine is far narrower than a main bin: from 2048 on the bass
+// detector finds it and the engine adds it to the peak list with its fine
+// frequency and high Q; at 1024 there is no bass detection.
+TEST(Engine, NarrowLowResonanceJoinsThePeakListFromTheBassDetector)
+{
+    for (const int fftSize : { 1024, 2048, 4096 })
+    {
+        auto x = pinkNoise((int) rate * 4, 5, 0.05f);
+        addSine(x, 103.0, 0.1, rate);
+        vesk::Engine engine;
+        engine.prepare(rate, tuningFor(fftSize));
+        run(engine, x, 512);
+
+        const vesk::Peak* fine = nullptr;
+        for (int i = 0; i < engine.peakCount; ++i)
+            if (std::fabs(engine.peaks[(size_t) i].freqHz - 103.0f) < 0.5f && engine.peaks[(size_t) i].q > 24.0f)
+                fine = &engine.peaks[(size_t) i];
+        if (fftSize == 1024)
+        {
+            EXPECT_EQ(fine, nullptr);
+            continue;
+        }
+        ASSERT_NE(fine, nullptr) << "FFT " << fftSize;
+        EXPECT_EQ(fine->bin, (int) std::lround(fine->freqHz / engine.binHz()));
+        EXPECT_FLOAT_EQ(fine->widthBins, 1.0f);
+        EXPECT_GT(fine->depthDb, 6.0f);
+    }
+}
+
 // Pink noise with a narrow +15 dB resonance at 2.5 kHz: after settling the
 // resonance is turned down, an octave either side is left alone.
 TEST(EngineSound, CutsANarrowResonanceAndLeavesItsSurroundings)
