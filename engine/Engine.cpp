@@ -46,18 +46,19 @@ void Engine::prepare(double newSampleRate, const Tuning& newTuning)
     shaper.prepare(fftSize, sampleRate, tuning, perDecision);
     envelope.prepare(fftSize, sampleRate, tuning, perDecision);
 
+    const auto windowAt = [this](int i) { return std::sqrt((1.0 - std::cos(2.0 * pi * i / fftSize)) / 2.0); };
     window.assign((size_t) fftSize, 0.0f);
     double windowSum = 0.0;
     for (int i = 0; i < fftSize; ++i)
     {
-        const double w = std::sqrt((1.0 - std::cos(2.0 * pi * i / fftSize)) / 2.0);
+        const double w = windowAt(i);
         window[(size_t) i] = (float) w;
         windowSum += w;
     }
     double squareSum = 0.0;
     for (int k = 0; k < tuning.overlap; ++k)
     {
-        const double w = window[(size_t) ((k * hop) % fftSize)];
+        const double w = windowAt((k * hop) % fftSize);
         squareSum += w * w;
     }
     olaNorm = (float) (1.0 / squareSum);
