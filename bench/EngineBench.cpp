@@ -87,12 +87,6 @@ private:
     fftwf_plan fwd, inv;
 };
 
-// Percent of one core: CPU time per audio time, from a per-iteration audio length.
-benchmark::Counter percentOfCore()
-{
-    return benchmark::Counter(blockSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 void BM_StereoEngine(benchmark::State& state)
 {
     const int fftSize = (int) state.range(0);
@@ -136,7 +130,8 @@ void BM_StereoEngine(benchmark::State& state)
 
     FftwFloor floor(fftSize);
     const double floorSeconds = floor.secondsPerBlock();
-    state.counters["cpu_%"] = percentOfCore();
+    // Percent of one core: CPU time per second of audio.
+    state.counters["cpu_%"] = 100.0 * ours / blockSeconds;
     state.counters["fftw_floor_%"] = 100.0 * floorSeconds / blockSeconds;
     state.counters["x_floor"] = ours / floorSeconds;
 }
