@@ -41,4 +41,4 @@ target_link_libraries(KIRNE
     PUBLIC
         kirne_juce_defaults
         kirne_juce_system_libs
-        juce::juce_recommended_config_flags
+        juce::juce_recommended_config_flags)

@@ -43,6 +43,11 @@ void ViziVidudodiv::getStateInformation (juce::MemoryBlock& destination)
 
 void ViziVidudodiv::setStateInformation (const void* data, int size)
 {
+    // The framework's reader parses a cut-off block as far as it goes; a block
+    // shorter than the length it records is damaged and ignored whole.
+    if (size < 8 || 8 + (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) > size)
+        return;
+
     auto xml = getXmlFromBinary (data, size);
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
@@ -51,15 +56,12 @@ void ViziVidudodiv::setStateInformation (const void* data, int size)
     for (auto* child : xml->getChildIterator())
         hadLowProtect = hadLowProtect || child->getStringAttribute ("id") == "low_protect";
 
-    // A value that is not a finite number would reach the engine as NaN; such an
-    // entry is dropped and its parameter keeps the value it has.
-    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
-    {
-        auto* next = child->getNextElement();
+    // A value that is not a finite number would reach the engine as NaN: such an
+    // entry keeps the parameter's current value.
+    for (auto* child : xml->getChildIterator())
         if (child->hasAttribute ("value") && ! hasFiniteValue (*child))
-            xml->removeChildElement (child, true);
-        child = next;
-    }
+            if (auto* parameter = apvts.getParameter (child->getStringAttribute ("id")))
+                child->setAttribute ("value", parameter->convertFrom0to1 (parameter->getValue()));
 
     apvts.replaceState (juce::ValueTree::fromXml (*xml));
 

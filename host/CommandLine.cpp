@@ -1,0 +1,111 @@
+#include "CommandLine.h"
+
+namespace kirne::host
+{
+juce::String usage()
+{
+    return "usage: kirne-host [--format inproc|vst3|lv2] [--plugin BUNDLE] COMMAND [options]\n"
+           "commands:\n"
+           "  params                 list the parameters with their current texts\n"
+           "  latency                print the latency in samples\n"
+           "  render IN.wav OUT.wav  render a mono or stereo WAV file through the plug-in\n"
+           "options:\n"
+           "  --block N              host block size in samples (default 512)\n"
+           "  --set ID=VALUE         set a parameter to a plain value or choice name (repeatable)\n"
+           "  --quality Q            same as --set quality=Q (LOW LAT, NORMAL, HIGH)\n"
+           "  --stereo S             same as --set stereo=S (L/R, LINK, M/S)\n"
+           "  --preset FOLDER/NAME   load a preset from the preset bank\n"
+           "  --state-in FILE        restore the host state from FILE first\n"
+           "  --state-out FILE       save the host state to FILE at the end\n";
+}
+
+ParsedCommandLine parseCommandLine (const juce::StringArray& args)
+{
+    ParsedCommandLine result;
+    auto& o = result.options;
+    juce::StringArray positional;
+
+    const auto fail = [&result] (const juce::String& message) {
+        result.error = message;
+        return result;
+    };
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const auto takesValue = [&] { return arg.startsWith ("--") && arg != "--help"; };
+
+        if (arg == "--help" || arg == "-h")
+            return fail (usage());
+        if (takesValue() && ! hasValue)
+            return fail ("missing value after " + arg);
+
+        if (arg == "--format")
+        {
+            o.format = args[++i].toLowerCase();
+            if (o.format != "inproc" && o.format != "vst3" && o.format != "lv2")
+                return fail ("unknown format '" + o.format + "' (inproc, vst3 or lv2)");
+        }
+        else if (arg == "--plugin")
+            o.plugin = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (arg == "--block")
+        {
+            const auto text = args[++i];
+            o.blockSize = text.getIntValue();
+            if (! text.containsOnly ("0123456789") || o.blockSize < 1 || o.blockSize > 65536)
+                return fail ("block size must be a whole number from 1 to 65536, not '" + text + "'");
+        }
+        else if (arg == "--set")
+        {
+            const auto text = args[++i];
+            if (! text.contains ("="))
+                return fail ("--set needs ID=VALUE, not '" + text + "'");
+            o.settings.emplace_back (text.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                     text.fromFirstOccurrenceOf ("=", false, false).trim());
+        }
+        else if (arg == "--quality" || arg == "--stereo")
+            o.settings.emplace_back (arg.substring (2), args[++i].trim());
+        else if (arg == "--preset")
+        {
+            const auto text = args[++i];
+            o.presetFolder = text.upToFirstOccurrenceOf ("/", false, false).trim();
+            o.presetName = text.fromFirstOccurrenceOf ("/", false, false).trim();
+            if (! text.contains ("/") || o.presetFolder.isEmpty() || o.presetName.isEmpty())
+                return fail ("--preset needs FOLDER/NAME, not '" + text + "'");
+        }
+        else if (arg == "--state-in")
+            o.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (arg == "--state-out")
+            o.stateOut = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (arg.startsWith ("--"))
+            return fail ("unknown option " + arg);
+        else
+            positional.add (arg);
+    }
+
+    if (positional.isEmpty())
+        return fail ("no command given\n" + usage());
+
+    o.command = positional[0];
+    if (o.command == "render")
+    {
+        if (positional.size() != 3)
+            return fail ("render needs an input and an output file");
+        o.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
+        o.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[2]);
+    }
+    else if (o.command == "params" || o.command == "latency")
+    {
+        if (positional.size() != 1)
+            return fail (o.command + " takes no file arguments");
+    }
+    else
+        return fail ("unknown command '" + o.command + "'\n" + usage());
+
+    if (o.format != "inproc" && o.plugin == juce::File())
+        return fail ("--format " + o.format + " needs --plugin BUNDLE");
+
+    return result;
+}
+} // namespace kirne::host

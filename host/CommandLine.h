@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <utility>
+#include <vector>
+
+namespace kirne::host
+{
+// What one run of the host program is asked to do.
+struct HostOptions
+{
+    juce::String command;           // "params", "latency" or "render"
+    juce::String format = "inproc"; // "inproc", "vst3" or "lv2"
+    juce::File plugin;              // the bundle, for vst3 and lv2
+    juce::File input, output;       // render only
+    int blockSize = 512;
+    std::vector<std::pair<juce::String, juce::String>> settings; // identifier, value text, in order given
+    juce::String presetFolder, presetName;
+    juce::File stateIn, stateOut;
+};
+
+struct ParsedCommandLine
+{
+    HostOptions options;
+    juce::String error; // empty when the command line was understood
+};
+
+ParsedCommandLine parseCommandLine (const juce::StringArray& args);
+
+juce::String usage();
+} // namespace kirne::host

@@ -1,0 +1,223 @@
+#include "PluginSession.h"
+
+#include "PluginProcessor.h"
+#include "StateFile.h"
+#include "SupportFiles.h"
+
+namespace kirne::host
+{
+namespace
+{
+bool parseNumber (const juce::String& text, float& value)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || ! t.containsOnly ("0123456789.-+eE") || ! t.containsAnyOf ("0123456789"))
+        return false;
+    value = t.getFloatValue();
+    return std::isfinite (value);
+}
+
+// The plain value a command-line text stands for, or an error.
+juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const juce::String& text, float& value)
+{
+    const auto& id = parameter.paramID;
+
+    if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
+    {
+        for (int i = 0; i < choice->choices.size(); ++i)
+            if (choice->choices[i].equalsIgnoreCase (text))
+            {
+                value = (float) i;
+                return {};
+            }
+        if (parseNumber (text, value) && value == std::round (value) && value >= 0.0f && value < (float) choice->choices.size())
+            return {};
+        return "value '" + text + "' out of range for " + id + " (one of: " + choice->choices.joinIntoString (", ") + ")";
+    }
+
+    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
+    {
+        const auto t = text.toLowerCase();
+        if (t == "on" || t == "true" || t == "1")
+            value = 1.0f;
+        else if (t == "off" || t == "false" || t == "0")
+            value = 0.0f;
+        else
+            return "value '" + text + "' out of range for " + id + " (on or off)";
+        return {};
+    }
+
+    const auto range = parameter.getNormalisableRange();
+    if (! parseNumber (text, value))
+        return "value '" + text + "' for " + id + " is not a number";
+    if (value < range.start || value > range.end)
+        return "value " + text + " out of range for " + id + " (" + juce::String (range.start) + " to " + juce::String (range.end) + ")";
+    return {};
+}
+} // namespace
+
+PluginSession::~PluginSession()
+{
+    instance.reset();
+    pluginFormat.reset();
+    reference.reset();
+}
+
+std::unique_ptr<PluginSession> PluginSession::open (const juce::String& format, const juce::File& bundle, juce::String& error)
+{
+    std::unique_ptr<PluginSession> session (new PluginSession());
+    session->reference = std::make_unique<reso::ViziVidudodiv>();
+
+    if (format == "inproc")
+    {
+        session->instance.reset (createPluginFilter());
+        return session;
+    }
+
+    if (! bundle.exists())
+    {
+        error = "plug-in bundle not found: " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> types;
+    if (format == "vst3")
+    {
+        session->pluginFormat = std::make_unique<juce::VST3PluginFormat>();
+        session->pluginFormat->findAllTypesForFile (types, bundle.getFullPathName());
+    }
+    else if (format == "lv2")
+    {
+        session->pluginFormat = std::make_unique<juce::LV2PluginFormat>();
+        session->pluginFormat->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+        session->pluginFormat->findAllTypesForFile (types, KIRNE_LV2_URI);
+    }
+    else
+    {
+        error = "unknown format '" + format + "'";
+        return nullptr;
+    }
+
+    if (types.isEmpty())
+    {
+        error = "no plug-in found in " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    juce::String loadError;
+    session->instance = session->pluginFormat->createInstanceFromDescription (*types[0], 48000.0, 512, loadError);
+    if (session->instance == nullptr)
+    {
+        error = "cannot load " + bundle.getFullPathName() + ": " + loadError;
+        return nullptr;
+    }
+
+    const int expected = session->reference->getParameters().size();
+    const int found = session->instance->getParameters().size();
+    if (found < expected)
+    {
+        error = "the plug-in in " + bundle.getFullPathName() + " shows " + juce::String (found) + " parameters, not " + juce::String (expected);
+        return nullptr;
+    }
+    return session;
+}
+
+juce::AudioProcessorParameter* PluginSession::hostParameter (const juce::String& id, juce::RangedAudioParameter*& ranged)
+{
+    const auto& params = reference->getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (params[i]); r != nullptr && r->paramID == id)
+        {
+            ranged = r;
+            return instance->getParameters()[i];
+        }
+    return nullptr;
+}
+
+juce::String PluginSession::setParameter (const juce::String& id, const juce::String& valueText)
+{
+    juce::RangedAudioParameter* ranged = nullptr;
+    auto* target = hostParameter (id, ranged);
+    if (target == nullptr)
+        return "unknown parameter '" + id + "'";
+
+    float value = 0.0f;
+    const auto error = plainValueFor (*ranged, valueText, value);
+    if (error.isNotEmpty())
+        return error;
+
+    target->beginChangeGesture();
+    target->setValueNotifyingHost (ranged->convertTo0to1 (value));
+    target->endChangeGesture();
+    return {};
+}
+
+juce::String PluginSession::loadPreset (const juce::String& folder, const juce::String& name)
+{
+    auto& bank = static_cast<reso::ViziVidudodiv&> (*reference).presetBank;
+    const int index = bank.indexOf (folder, name);
+    if (index < 0)
+        return "unknown preset '" + folder + "/" + name + "'";
+
+    if (auto* own = dynamic_cast<reso::ViziVidudodiv*> (instance.get()))
+    {
+        own->loadPreset (index);
+        return {};
+    }
+
+    // A hosted plug-in is reached only through its parameters.
+    for (const auto& value : bank.entries[(size_t) index].values)
+    {
+        juce::RangedAudioParameter* ranged = nullptr;
+        if (auto* target = hostParameter (value.id, ranged))
+        {
+            target->beginChangeGesture();
+            target->setValueNotifyingHost (ranged->convertTo0to1 (value.v));
+            target->endChangeGesture();
+        }
+    }
+    return {};
+}
+
+juce::String PluginSession::saveState (const juce::File& file)
+{
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    if (dravik::writeTextAtomically (file, stateFileText (state)) != dravik::WriteOutcome::written)
+        return "cannot write state file " + file.getFullPathName();
+    return {};
+}
+
+juce::String PluginSession::restoreState (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return "state file not found: " + file.getFullPathName();
+
+    juce::MemoryBlock state;
+    if (! parseStateFile (file.loadFileAsString(), state))
+        return file.getFullPathName() + " is not a readable host state file";
+
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+    return {};
+}
+
+juce::StringArray PluginSession::describeParameters()
+{
+    juce::StringArray lines;
+    const auto& refs = reference->getParameters();
+    const auto& params = instance->getParameters();
+    for (int i = 0; i < params.size(); ++i)
+    {
+        const auto* ranged = i < refs.size() ? dynamic_cast<juce::RangedAudioParameter*> (refs[i]) : nullptr;
+        const auto id = ranged != nullptr ? ranged->paramID : juce::String ("#" + juce::String (i));
+        lines.add (id.paddedRight (' ', 13) + params[i]->getName (32).paddedRight (' ', 14) + params[i]->getCurrentValueAsText());
+    }
+    return lines;
+}
+
+void PluginSession::settle()
+{
+    // Hosted VST3 parameters travel on a 60 Hz timer; the latency comes back asynchronously.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+}
+} // namespace kirne::host

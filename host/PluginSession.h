@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace kirne::host
+{
+// One loaded plug-in: the processor in this process, or the built VST3 or LV2
+// bundle through the framework's own plug-in hosting. Parameters are addressed by
+// their identifiers and plain values in every case.
+class PluginSession
+{
+public:
+    ~PluginSession();
+
+    // Null with error set when the plug-in cannot be loaded.
+    static std::unique_ptr<PluginSession> open (const juce::String& format, const juce::File& bundle,
+                                                juce::String& error);
+
+    juce::AudioProcessor& processor() { return *instance; }
+
+    // Each returns an empty text on success, else the error.
+    juce::String setParameter (const juce::String& id, const juce::String& valueText);
+    juce::String loadPreset (const juce::String& folder, const juce::String& name);
+    juce::String saveState (const juce::File& file);
+    juce::String restoreState (const juce::File& file);
+
+    // "identifier  name  text" for every parameter, in host order.
+    juce::StringArray describeParameters();
+
+    // Lets parameter changes travel to a hosted plug-in and its latency come back.
+    void settle();
+
+private:
+    PluginSession() = default;
+    juce::AudioProcessorParameter* hostParameter (const juce::String& id, juce::RangedAudioParameter*& reference);
+
+    std::unique_ptr<juce::AudioProcessor> reference; // the in-process processor: ids, ranges, presets
+    std::unique_ptr<juce::AudioProcessor> instance;  // the one audio goes through
+    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
+};
+} // namespace kirne::host

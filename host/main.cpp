@@ -1,0 +1,94 @@
+#include "AudioFile.h"
+#include "CommandLine.h"
+#include "PluginSession.h"
+#include "Renderer.h"
+
+#include <iostream>
+
+namespace
+{
+int fail (const juce::String& message)
+{
+    std::cerr << "kirne-host: " << message << std::endl;
+    return 1;
+}
+
+int run (const kirne::host::HostOptions& options)
+{
+    using namespace kirne::host;
+
+    juce::String error;
+    auto session = PluginSession::open (options.format, options.plugin, error);
+    if (session == nullptr)
+        return fail (error);
+
+    if (options.stateIn != juce::File())
+        if (error = session->restoreState (options.stateIn); error.isNotEmpty())
+            return fail (error);
+
+    if (options.presetName.isNotEmpty())
+        if (error = session->loadPreset (options.presetFolder, options.presetName); error.isNotEmpty())
+            return fail (error);
+
+    for (const auto& [id, value] : options.settings)
+        if (error = session->setParameter (id, value); error.isNotEmpty())
+            return fail (error);
+
+    session->settle();
+    auto& processor = session->processor();
+
+    if (options.command == "render")
+    {
+        juce::AudioBuffer<float> input, output;
+        double sampleRate = 0.0;
+        if (error = readWav (options.input, input, sampleRate); error.isNotEmpty())
+            return fail (error);
+        if (error = preparePlugin (processor, input.getNumChannels(), sampleRate, options.blockSize); error.isNotEmpty())
+            return fail (error);
+        session->settle();
+
+        renderPrepared (processor, input, options.blockSize, output);
+        processor.releaseResources();
+
+        if (error = writeWav (options.output, output, sampleRate); error.isNotEmpty())
+            return fail (error);
+        std::cout << "rendered " << options.output.getFullPathName() << " (" << output.getNumSamples() << " samples, "
+                  << output.getNumChannels() << " channels, " << sampleRate << " Hz)\n";
+    }
+    else
+    {
+        if (error = preparePlugin (processor, 2, 48000.0, options.blockSize); error.isNotEmpty())
+            return fail (error);
+        session->settle();
+        settledLatency (processor, 2, options.blockSize);
+        if (options.command == "params")
+            for (const auto& line : session->describeParameters())
+                std::cout << line << "\n";
+        processor.releaseResources();
+    }
+
+    std::cout << "latency: " << processor.getLatencySamples() << " samples" << std::endl;
+
+    if (options.stateOut != juce::File())
+        if (error = session->saveState (options.stateOut); error.isNotEmpty())
+            return fail (error);
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto parsed = kirne::host::parseCommandLine (args);
+    if (parsed.error.isNotEmpty())
+    {
+        std::cerr << parsed.error << std::endl;
+        return 2;
+    }
+    return run (parsed.options);
+}
