@@ -196,6 +196,64 @@ TEST_F(EnvelopePathTest, DepthZeroGivesNoAmountAndNoCut)
     }
 }
 
+TEST_F(EnvelopePathTest, DeepSettingsPullTheReferenceTowardsTheLowerEnvelope)
+{
+    // Notches every few hundred hertz leave a lower envelope well below the mean level.
+    auto notched = [this] {
+        auto s = spectrum(path, 0.0f, { { 5000.0, 12.0f } });
+        for (int k = 0; k < path.bins; ++k)
+            s[(size_t) k] -= (k / 8) % 2 ? 20.0f : 0.0f;
+        return s;
+    };
+    auto excessAt5k = [&](int passes, float depth) {
+        tuning.envFloorPasses = passes;
+        prepare();
+        params.depth = depth;
+        run(notched(), 3);
+        return path.excessCurve[(size_t) binOf(path, 5000.0)];
+    };
+    // Below a depth of 0.3704 the lower envelope has no say.
+    EXPECT_EQ(excessAt5k(3, 0.3f), excessAt5k(0, 0.3f));
+    EXPECT_GT(excessAt5k(3, 1.0f), excessAt5k(0, 1.0f) + 1.0f);
+}
+
+TEST_F(EnvelopePathTest, SuddenRiseCountsOnceItClearsTheTransientDeadZone)
+{
+    // The current power follows at once while the smoothed power lags, so a bump
+    // that appears after a steady flat spectrum shows up as transient excess.
+    auto excessAfterOnset = [&](float bumpDb, float deadZoneDb) {
+        tuning.envTransientDb = deadZoneDb;
+        prepare();
+        params.depth = 1.0f;
+        run(spectrum(path, 0.0f), 20);
+        run(spectrum(path, 0.0f, { { 5000.0, bumpDb } }), 1);
+        return path.excessCurve[(size_t) binOf(path, 5000.0)];
+    };
+    EXPECT_GT(excessAfterOnset(15.0f, 2.8222f), excessAfterOnset(15.0f, 1000.0f) + 3.0f);
+    EXPECT_EQ(excessAfterOnset(1.0f, 2.8222f), excessAfterOnset(1.0f, 1000.0f)) << "a small rise stays in the dead zone";
+}
+
+TEST_F(EnvelopePathTest, LevelModesChooseWhatDrivesTheAmount)
+{
+    // Quiet enough that the amount is far from saturation.
+    auto amounts = [&](int mode, const std::vector<float>& s) {
+        tuning.envLevelMode = mode;
+        prepare();
+        path.analyze(s.data(), params, nullptr);
+        return path.amountCurve[(size_t) binOf(path, 5000.0)];
+    };
+    prepare();
+    const auto flat = spectrum(path, -45.0f);
+    const auto bump = spectrum(path, -45.0f, { { 5000.0, 10.0f } });
+    for (const int mode : { 0, 1, 2 })
+        EXPECT_FLOAT_EQ(amounts(mode, flat), amounts(3, flat)) << "levels equal their references on a flat spectrum";
+    // At a bump the level stands above its reference: mode 3 moves 0.451 of the way towards it.
+    EXPECT_GT(amounts(3, bump), amounts(2, bump));
+    EXPECT_GE(amounts(0, bump), amounts(1, bump));
+    EXPECT_GE(amounts(0, bump), amounts(2, bump));
+    EXPECT_LT(amounts(3, flat), 0.5f);
+}
+
 TEST_F(EnvelopePathTest, LevelGateOpensAroundTheDepthDependentCentre)
 {
     const auto s = spectrum(path, 0.0f, { { 5000.0, 15.0f } });
