@@ -112,14 +112,48 @@ std::unique_ptr<PluginSession> PluginSession::open (const juce::String& format, 
         return nullptr;
     }
 
-    const int expected = session->reference->getParameters().size();
-    const int found = session->instance->getParameters().size();
-    if (found < expected)
+    if (! session->mapParameters (error))
     {
-        error = "the plug-in in " + bundle.getFullPathName() + " shows " + juce::String (found) + " parameters, not " + juce::String (expected);
+        error = "the plug-in in " + bundle.getFullPathName() + " " + error;
         return nullptr;
     }
     return session;
+}
+
+bool PluginSession::mapParameters (juce::String& error)
+{
+    // A hosted parameter is found by its identifier: LV2 hosting gives our URI with
+    // the identifier last, and orders the parameters by it; VST3 hosting gives a
+    // number, so there the name decides.
+    const auto& hosted = instance->getParameters();
+    const auto find = [&hosted] (const juce::RangedAudioParameter& ours) -> juce::AudioProcessorParameter* {
+        for (auto* p : hosted)
+            if (auto* h = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+                if (h->getParameterID() == ours.paramID || h->getParameterID().endsWith (":" + ours.paramID))
+                    return p;
+        juce::AudioProcessorParameter* byName = nullptr;
+        for (auto* p : hosted)
+            if (p->getName (64) == ours.getName (64))
+            {
+                if (byName != nullptr)
+                    return nullptr;
+                byName = p;
+            }
+        return byName;
+    };
+
+    for (auto* p : reference->getParameters())
+    {
+        auto* ours = dynamic_cast<juce::RangedAudioParameter*> (p);
+        auto* match = ours != nullptr ? find (*ours) : nullptr;
+        if (match == nullptr)
+        {
+            error = "has no parameter " + (ours != nullptr ? ours->paramID : p->getName (64));
+            return false;
+        }
+        mapped.push_back (match);
+    }
+    return true;
 }
 
 juce::AudioProcessorParameter* PluginSession::hostParameter (const juce::String& id, juce::RangedAudioParameter*& ranged)
@@ -129,9 +163,15 @@ juce::AudioProcessorParameter* PluginSession::hostParameter (const juce::String&
         if (auto* r = dynamic_cast<juce::RangedAudioParameter*> (params[i]); r != nullptr && r->paramID == id)
         {
             ranged = r;
-            return instance->getParameters()[i];
+            return mapped.empty() ? instance->getParameters()[i] : mapped[(size_t) i];
         }
     return nullptr;
+}
+
+juce::AudioProcessorParameter* PluginSession::parameter (const juce::String& id)
+{
+    juce::RangedAudioParameter* ranged = nullptr;
+    return hostParameter (id, ranged);
 }
 
 juce::String PluginSession::setParameter (const juce::String& id, const juce::String& valueText)
@@ -204,13 +244,12 @@ juce::String PluginSession::restoreState (const juce::File& file)
 juce::StringArray PluginSession::describeParameters()
 {
     juce::StringArray lines;
-    const auto& refs = reference->getParameters();
-    const auto& params = instance->getParameters();
-    for (int i = 0; i < params.size(); ++i)
+    for (auto* p : reference->getParameters())
     {
-        const auto* ranged = i < refs.size() ? dynamic_cast<juce::RangedAudioParameter*> (refs[i]) : nullptr;
-        const auto id = ranged != nullptr ? ranged->paramID : juce::String ("#" + juce::String (i));
-        lines.add (id.paddedRight (' ', 13) + params[i]->getName (32).paddedRight (' ', 14) + params[i]->getCurrentValueAsText());
+        juce::RangedAudioParameter* ranged = nullptr;
+        const auto id = static_cast<juce::RangedAudioParameter*> (p)->paramID;
+        if (auto* hosted = hostParameter (id, ranged))
+            lines.add (id.paddedRight (' ', 13) + hosted->getName (32).paddedRight (' ', 14) + hosted->getCurrentValueAsText());
     }
     return lines;
 }

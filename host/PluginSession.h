@@ -22,13 +22,16 @@ public:
 
     juce::AudioProcessor& processor() { return *instance; }
 
+    // The loaded plug-in's parameter with one of our identifiers, or null.
+    juce::AudioProcessorParameter* parameter (const juce::String& id);
+
     // Each returns an empty text on success, else the error.
     juce::String setParameter (const juce::String& id, const juce::String& valueText);
     juce::String loadPreset (const juce::String& folder, const juce::String& name);
     juce::String saveState (const juce::File& file);
     juce::String restoreState (const juce::File& file);
 
-    // "identifier  name  text" for every parameter, in host order.
+    // "identifier  name  text" for every parameter, in the plug-in's own order.
     juce::StringArray describeParameters();
 
     // Lets parameter changes travel to a hosted plug-in and its latency come back.
@@ -36,10 +39,12 @@ public:
 
 private:
     PluginSession() = default;
+    bool mapParameters (juce::String& error);
     juce::AudioProcessorParameter* hostParameter (const juce::String& id, juce::RangedAudioParameter*& reference);
 
     std::unique_ptr<juce::AudioProcessor> reference; // the in-process processor: ids, ranges, presets
     std::unique_ptr<juce::AudioProcessor> instance;  // the one audio goes through
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
+    std::vector<juce::AudioProcessorParameter*> mapped; // hosted parameter of each of ours; empty in process
 };
 } // namespace kirne::host

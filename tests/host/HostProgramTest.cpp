@@ -1,0 +1,171 @@
+#include "StateFile.h"
+#include "TempHome.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+// The host program run as a child process, in a temporary HOME.
+class HostProgramTest : public ::testing::Test
+{
+protected:
+    struct Run
+    {
+        int exitCode = -1;
+        juce::String output;
+    };
+
+    Run run (const juce::StringArray& args)
+    {
+        juce::StringArray command { KIRNE_HOST_PROGRAM };
+        command.addArray (args);
+        juce::ChildProcess child;
+        Run result;
+        if (! child.start (command))
+            return result;
+        result.output = child.readAllProcessOutput();
+        child.waitForProcessToFinish (60000);
+        result.exitCode = (int) child.getExitCode();
+        return result;
+    }
+
+    juce::File file (const char* name) { return home.path().getChildFile (name); }
+
+    juce::File writeWav (const char* name, int channels, int samples)
+    {
+        const auto target = file (name);
+        juce::AudioBuffer<float> buffer (channels, samples);
+        juce::Random random (5);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (ch, i, 0.2f * (random.nextFloat() - 0.5f) + 0.3f * std::sin (0.05f * (float) i));
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (target.createOutputStream().release(), 48000.0, (unsigned int) channels, 32, {}, 0));
+        writer->writeFromAudioSampleBuffer (buffer, 0, samples);
+        return target;
+    }
+
+    juce::AudioBuffer<float> readWav (const juce::File& source)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (source.createInputStream().release(), true));
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+        return buffer;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    kirne::test::TempHome home;
+};
+
+TEST_F (HostProgramTest, ListsParametersWithTextsAndLatency)
+{
+    const auto result = run ({ "--quality", "LOW LAT", "--set", "depth=0.4", "params" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("Depth")) << result.output;
+    EXPECT_TRUE (result.output.contains ("40 %"));
+    EXPECT_TRUE (result.output.contains ("LOW LAT"));
+    EXPECT_TRUE (result.output.contains ("latency: 1024 samples"));
+}
+
+TEST_F (HostProgramTest, BadRequestsFailWithAClearMessageAndWriteNothing)
+{
+    writeWav ("stereo.wav", 2, 4800);
+    writeWav ("quad.wav", 4, 4800);
+    file ("text.wav").replaceWithText ("not audio");
+    const auto out = file ("out.wav").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray args;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { "render", file ("missing.wav").getFullPathName(), out }, "input file not found" },
+        { { "render", file ("text.wav").getFullPathName(), out }, "cannot read" },
+        { { "render", file ("quad.wav").getFullPathName(), out }, "unsupported channel count 4" },
+        { { "--set", "loudness=3", "render", file ("stereo.wav").getFullPathName(), out }, "unknown parameter 'loudness'" },
+        { { "--set", "depth=1.5", "render", file ("stereo.wav").getFullPathName(), out }, "out of range" },
+        { { "--quality", "ULTRA", "render", file ("stereo.wav").getFullPathName(), out }, "out of range" },
+        { { "--block", "0", "render", file ("stereo.wav").getFullPathName(), out }, "block size" },
+        { { "--preset", "VOCALS/NO SUCH", "render", file ("stereo.wav").getFullPathName(), out }, "unknown preset" },
+        { { "--state-in", file ("missing.plist").getFullPathName(), "latency" }, "state file not found" },
+        { { "--state-in", file ("text.wav").getFullPathName(), "latency" }, "not a readable host state" },
+        { { "--format", "vst3", "--plugin", file ("none.vst3").getFullPathName(), "latency" }, "not found" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = run (c.args);
+        EXPECT_NE (result.exitCode, 0) << c.args.joinIntoString (" ");
+        EXPECT_TRUE (result.output.contains (c.message)) << c.args.joinIntoString (" ") << "\n" << result.output;
+        EXPECT_FALSE (file ("out.wav").exists()) << c.args.joinIntoString (" ");
+    }
+    // No temporary file is left behind either.
+    EXPECT_EQ (home.path().findChildFiles (juce::File::findFiles, false, "*out*").size(), 0);
+}
+
+TEST_F (HostProgramTest, RenderIsTheSameForAnyHostBlockSizeAndCompensatesTheLatency)
+{
+    const auto input = writeWav ("in.wav", 2, 30000);
+    for (const char* block : { "64", "1000", "4096" })
+    {
+        const auto result = run ({ "--block", block, "--quality", "HIGH", "render", input.getFullPathName(),
+                                   file (block).getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains ("latency: 4096 samples")) << result.output;
+    }
+
+    const auto a = readWav (file ("64"));
+    const auto b = readWav (file ("1000"));
+    const auto c = readWav (file ("4096"));
+    ASSERT_EQ (a.getNumSamples(), 30000);
+    ASSERT_EQ (a.getNumChannels(), 2);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 30000; ++i)
+        {
+            ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << ch << " " << i;
+            ASSERT_EQ (a.getSample (ch, i), c.getSample (ch, i)) << ch << " " << i;
+        }
+    // Aligned with the input: the first samples are sound, not the engine's silent delay.
+    EXPECT_GT (a.getMagnitude (0, 0, 200), 0.01f);
+}
+
+TEST_F (HostProgramTest, MonoFilesRenderAndAFailedRenderLeavesAnExistingOutputAlone)
+{
+    const auto mono = writeWav ("mono.wav", 1, 9000);
+    const auto out = file ("out.wav");
+    auto result = run ({ "render", mono.getFullPathName(), out.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_EQ (readWav (out).getNumChannels(), 1);
+
+    juce::MemoryBlock before, after;
+    out.loadFileAsData (before);
+    result = run ({ "--set", "mix=2", "render", mono.getFullPathName(), out.getFullPathName() });
+    EXPECT_NE (result.exitCode, 0);
+    out.loadFileAsData (after);
+    EXPECT_EQ (after, before);
+}
+
+TEST_F (HostProgramTest, StateAndPresetReachTheProcessor)
+{
+    const auto state = file ("state.plist");
+    auto result = run ({ "--preset", "VOCALS/AIRY TOP", "--set", "trim=-3", "--state-out", state.getFullPathName(), "latency" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (kirne::host::parseStateFile (state.loadFileAsString(), block));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "AIRY TOP");
+
+    result = run ({ "--state-in", state.getFullPathName(), "params" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("6.00 kHz")) << result.output;
+    EXPECT_TRUE (result.output.contains ("-3.0 dB")) << result.output;
+}
+} // namespace

@@ -1,0 +1,187 @@
+#include "PluginSession.h"
+#include "Renderer.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using kirne::host::PluginSession;
+
+// The built VST3 and LV2 loaded through the framework's own hosting code. JUCE
+// looks for LV2 bundles in ~/.lv2 only, so the bundle is copied into a temporary HOME.
+class RealHostingTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    RealHostingTest()
+    {
+        // The VST3 binary sits in KIRNE.vst3/Contents/<architecture>.
+        bundle = juce::File (KIRNE_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+        if (format() == "lv2")
+        {
+            const juce::File built (KIRNE_LV2_BUNDLE);
+            bundle = home.path().getChildFile (".lv2").getChildFile (built.getFileName());
+            bundle.getParentDirectory().createDirectory();
+            built.copyDirectoryTo (bundle);
+        }
+    }
+
+    static juce::String format() { return GetParam(); }
+
+    std::unique_ptr<PluginSession> open (const juce::String& which)
+    {
+        juce::String error;
+        auto session = PluginSession::open (which, bundle, error);
+        EXPECT_NE (session, nullptr) << error;
+        return session;
+    }
+
+    // Runs blocks and lets the message thread turn until the latency is as expected.
+    static int latencyAfterRunning (juce::AudioProcessor& p, int expected)
+    {
+        for (int i = 0; i < 40; ++i)
+        {
+            kirne::host::settledLatency (p, 2, 512);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (25);
+            if (p.getLatencySamples() == expected)
+                break;
+        }
+        return p.getLatencySamples();
+    }
+
+    static void runOneBlock (PluginSession& session)
+    {
+        session.settle();
+        ASSERT_EQ (kirne::host::preparePlugin (session.processor(), 2, 48000.0, 512), "");
+        kirne::host::settledLatency (session.processor(), 2, 512);
+        session.processor().releaseResources();
+        session.settle();
+    }
+
+    static juce::AudioBuffer<float> testSignal()
+    {
+        juce::AudioBuffer<float> buffer (2, 20000);
+        juce::Random random (3);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, 0.1f * (random.nextFloat() - 0.5f) + 0.4f * std::sin (0.11f * (float) i));
+        return buffer;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    kirne::test::TempHome home;
+    juce::File bundle;
+};
+
+TEST_P (RealHostingTest, ShowsTheParametersInOrder)
+{
+    auto hosted = open (format());
+    auto own = open ("inproc");
+    ASSERT_TRUE (hosted && own);
+
+    const auto& expected = own->processor().getParameters();
+    const auto& actual = hosted->processor().getParameters();
+    ASSERT_EQ (expected.size(), 35);
+
+    if (format() == "vst3")
+    {
+        ASSERT_EQ (actual.size(), 35);
+        for (int i = 0; i < actual.size(); ++i)
+            EXPECT_EQ (actual[i]->getName (64), expected[i]->getName (64)) << i;
+        return;
+    }
+
+    // JUCE's LV2 hosting sorts the parameters by URI and adds one for the plug-in's
+    // enable port; the order is the one the bundle declares.
+    EXPECT_EQ (actual.size(), 36);
+    juce::StringArray declared;
+    const auto ttl = bundle.getChildFile ("dsp.ttl").loadFileAsString();
+    const auto writable = ttl.fromFirstOccurrenceOf ("patch:writable", false, false).upToFirstOccurrenceOf (";", false, false);
+    for (const auto& token : juce::StringArray::fromTokens (writable, " ,\t\n", ""))
+        if (token.startsWith ("plug:"))
+            declared.add (token.substring (5));
+
+    ASSERT_EQ (declared.size(), 35);
+    for (int i = 0; i < 35; ++i)
+    {
+        const auto id = static_cast<juce::RangedAudioParameter*> (expected[i])->paramID;
+        EXPECT_EQ (declared[i], id) << i;
+        auto* p = dynamic_cast<juce::HostedAudioProcessorParameter*> (hosted->parameter (id));
+        ASSERT_NE (p, nullptr) << id;
+        EXPECT_TRUE (p->getParameterID().endsWith (":" + id)) << id;
+        EXPECT_EQ (p->getName (64), expected[i]->getName (64));
+    }
+}
+
+TEST_P (RealHostingTest, ReportsTheFftSizeOfTheQualityAsLatency)
+{
+    auto hosted = open (format());
+    ASSERT_TRUE (hosted);
+    auto& p = hosted->processor();
+    ASSERT_EQ (kirne::host::preparePlugin (p, 2, 48000.0, 512), "");
+    EXPECT_EQ (latencyAfterRunning (p, 2048), 2048);
+
+    ASSERT_EQ (hosted->setParameter ("quality", "HIGH"), "");
+    EXPECT_EQ (latencyAfterRunning (p, 4096), 4096);
+    p.releaseResources();
+}
+
+TEST_P (RealHostingTest, RendersTheSameAudioAsTheProcessorInThisProcess)
+{
+    const auto input = testSignal();
+    std::array<juce::AudioBuffer<float>, 2> outputs;
+    const char* formats[] = { "inproc", GetParam() };
+
+    for (int k = 0; k < 2; ++k)
+    {
+        auto session = open (formats[k]);
+        ASSERT_TRUE (session);
+        for (const auto& [id, value] : { std::pair { "depth", "0.9" }, { "sharpness", "0.7" }, { "mode", "HARD" } })
+            ASSERT_EQ (session->setParameter (id, value), "");
+        session->settle();
+        ASSERT_EQ (kirne::host::preparePlugin (session->processor(), 2, 48000.0, 480), "");
+        session->settle();
+        kirne::host::renderPrepared (session->processor(), input, 480, outputs[(size_t) k]);
+        session->processor().releaseResources();
+    }
+
+    ASSERT_EQ (outputs[1].getNumSamples(), input.getNumSamples());
+    float difference = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            difference = std::max (difference, std::abs (outputs[0].getSample (ch, i) - outputs[1].getSample (ch, i)));
+    EXPECT_LT (difference, 1e-6f);
+    // The engines cut something, so the comparison is not of two copies of the input.
+    EXPECT_GT (std::abs (outputs[0].getSample (0, 15000) - input.getSample (0, 15000)), 0.0f);
+}
+
+TEST_P (RealHostingTest, StateRoundTrips)
+{
+    const auto file = home.path().getChildFile ("state.plist");
+    std::vector<float> saved;
+    {
+        auto hosted = open (format());
+        ASSERT_TRUE (hosted);
+        for (const auto& [id, value] : { std::pair { "depth", "0.77" }, { "low_protect", "120" }, { "b3_gain", "-6" },
+                                         { "stereo", "M/S" } })
+            ASSERT_EQ (hosted->setParameter (id, value), "");
+        runOneBlock (*hosted); // an LV2 plug-in receives parameter changes while it runs
+        ASSERT_EQ (hosted->saveState (file), "");
+        for (auto* parameter : hosted->processor().getParameters())
+            saved.push_back (parameter->getValue());
+        EXPECT_NEAR (hosted->parameter ("depth")->getValue(), 0.77f, 1e-5f);
+    }
+
+    auto restored = open (format());
+    ASSERT_TRUE (restored);
+    ASSERT_EQ (restored->restoreState (file), "");
+    runOneBlock (*restored);
+    const auto& params = restored->processor().getParameters();
+    ASSERT_EQ ((size_t) params.size(), saved.size());
+    for (int i = 0; i < params.size(); ++i)
+        EXPECT_NEAR (params[i]->getValue(), saved[(size_t) i], 1e-5f) << params[i]->getName (32);
+    EXPECT_NEAR (restored->parameter ("depth")->getValue(), 0.77f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, RealHostingTest, ::testing::Values ("vst3", "lv2"));
+} // namespace
