@@ -8,7 +8,8 @@ namespace dravik::ui::lucide
 {
 const juce::Path& path (Icon icon)
 {
-    // Line icons of the Lucide set (ISC licence), as their SVG path data.
+    // Line icons of the Lucide set, as their SVG path data; licence in
+    // resources/icons/Lucide-LICENSE.txt.
     static const std::array<juce::Path, 4> paths {
         juce::Drawable::parseSVGPath ("M4 6h16 M4 12h16 M4 18h16"),
         juce::Drawable::parseSVGPath ("M18 6 6 18 M6 6l12 12"),
