@@ -9,6 +9,8 @@ juce::String usage()
            "  params                 list the parameters with their current texts\n"
            "  latency                print the latency in samples\n"
            "  render IN.wav OUT.wav  render a mono or stereo WAV file through the plug-in\n"
+           "  demo IN.wav OUT.wav    write the built-in test signal to IN.wav, render it to OUT.wav\n"
+           "                         and print how far each of its resonances was lowered\n"
            "options:\n"
            "  --block N              host block size in samples (default 512)\n"
            "  --set ID=VALUE         set a parameter to a plain value or choice name (repeatable)\n"
@@ -88,10 +90,10 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
         return fail ("no command given\n" + usage());
 
     o.command = positional[0];
-    if (o.command == "render")
+    if (o.command == "render" || o.command == "demo")
     {
         if (positional.size() != 3)
-            return fail ("render needs an input and an output file");
+            return fail (o.command + " needs an input and an output file");
         o.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
         o.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[2]);
     }

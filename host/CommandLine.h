@@ -10,7 +10,7 @@ namespace kirne::host
 // What one run of the host program is asked to do.
 struct HostOptions
 {
-    juce::String command;           // "params", "latency" or "render"
+    juce::String command;           // "params", "latency", "render" or "demo"
     juce::String format = "inproc"; // "inproc", "vst3" or "lv2"
     juce::File plugin;              // the bundle, for vst3 and lv2
     juce::File input, output;       // render only

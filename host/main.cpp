@@ -1,5 +1,6 @@
 #include "AudioFile.h"
 #include "CommandLine.h"
+#include "DemoSignal.h"
 #include "PluginSession.h"
 #include "Renderer.h"
 
@@ -11,6 +12,18 @@ int fail (const juce::String& message)
 {
     std::cerr << "kirne-host: " << message << std::endl;
     return 1;
+}
+
+void printResonances (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, double sampleRate)
+{
+    using namespace kirne::host;
+    const std::vector<float> bands (demoResonancesHz.begin(), demoResonancesHz.end());
+    // The first second is left out: the engine settles on the resonances there.
+    const auto before = bandLevelsDb (input, sampleRate, bands, 1.0);
+    const auto after = bandLevelsDb (output, sampleRate, bands, 1.0);
+    for (size_t i = 0; i < bands.size(); ++i)
+        std::cout << "resonance at " << juce::String (bands[i], 0) << " Hz: lowered by "
+                  << juce::String (before[i] - after[i], 1) << " dB\n";
 }
 
 int run (const kirne::host::HostOptions& options)
@@ -37,12 +50,19 @@ int run (const kirne::host::HostOptions& options)
     session->settle();
     auto& processor = session->processor();
 
-    if (options.command == "render")
+    if (options.command == "render" || options.command == "demo")
     {
         juce::AudioBuffer<float> input, output;
-        double sampleRate = 0.0;
-        if (error = readWav (options.input, input, sampleRate); error.isNotEmpty())
+        double sampleRate = 48000.0;
+        if (options.command == "demo")
+        {
+            input = demoSignal (sampleRate);
+            if (error = writeWav (options.input, input, sampleRate); error.isNotEmpty())
+                return fail (error);
+        }
+        else if (error = readWav (options.input, input, sampleRate); error.isNotEmpty())
             return fail (error);
+
         if (error = preparePlugin (processor, input.getNumChannels(), sampleRate, options.blockSize); error.isNotEmpty())
             return fail (error);
         session->settle();
@@ -52,8 +72,12 @@ int run (const kirne::host::HostOptions& options)
 
         if (error = writeWav (options.output, output, sampleRate); error.isNotEmpty())
             return fail (error);
-        std::cout << "rendered " << options.output.getFullPathName() << " (" << output.getNumSamples() << " samples, "
+        std::cout << "input:  " << options.input.getFullPathName() << "\n"
+                  << "output: " << options.output.getFullPathName() << " (" << output.getNumSamples() << " samples, "
                   << output.getNumChannels() << " channels, " << sampleRate << " Hz)\n";
+
+        if (options.command == "demo")
+            printResonances (input, output, sampleRate);
     }
     else
     {

@@ -169,3 +169,26 @@ TEST_F (HostProgramTest, StateAndPresetReachTheProcessor)
     EXPECT_TRUE (result.output.contains ("-3.0 dB")) << result.output;
 }
 } // namespace
+
+namespace
+{
+TEST_F (HostProgramTest, DemoWritesBothFilesAndLowersEveryResonance)
+{
+    const auto in = file ("input.wav");
+    const auto out = file ("output.wav");
+    const auto result = run ({ "demo", in.getFullPathName(), out.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    EXPECT_EQ (readWav (in).getNumSamples(), readWav (out).getNumSamples());
+    EXPECT_TRUE (result.output.contains ("latency: 2048 samples"));
+
+    int resonances = 0;
+    for (const auto& line : juce::StringArray::fromLines (result.output))
+        if (line.startsWith ("resonance at "))
+        {
+            ++resonances;
+            EXPECT_GT (line.fromFirstOccurrenceOf ("lowered by ", false, false).getFloatValue(), 0.5f) << line;
+        }
+    EXPECT_EQ (resonances, 4);
+}
+} // namespace
