@@ -261,6 +261,7 @@ TEST(Engine, ReportsEveryFrameAndDecidesOnEverySecond)
     {
         std::vector<std::int64_t> indices;
         std::vector<const float*> spectra;
+        std::vector<float> levelAt100; // one bin of the decision spectrum, per frame
         bool flushing = true;
     } seen;
     vesk::Engine engine;
@@ -270,6 +271,7 @@ TEST(Engine, ReportsEveryFrameAndDecidesOnEverySecond)
         auto& s = *static_cast<Seen*>(context);
         s.indices.push_back(r.frameIndex);
         s.spectra.push_back(r.spectrumDb);
+        s.levelAt100.push_back(r.spectrumDb[100]);
 #if defined(__SSE__) || defined(_M_X64)
         s.flushing = s.flushing && (_mm_getcsr() & 0x8040u) == 0x8040u;
 #endif
@@ -290,6 +292,14 @@ TEST(Engine, ReportsEveryFrameAndDecidesOnEverySecond)
         EXPECT_EQ(seen.indices[i], (std::int64_t) i);
     EXPECT_EQ(engine.frameCounter, 10);
     EXPECT_EQ(seen.spectra[0], engine.spectrumDb.data());
+    for (size_t i = 0; i + 1 < seen.levelAt100.size(); i += 2)
+    {
+        EXPECT_EQ(seen.levelAt100[i + 1], seen.levelAt100[i]) << "frame " << i + 1 << " keeps the last decision";
+        if (i + 2 < seen.levelAt100.size())
+        {
+            EXPECT_NE(seen.levelAt100[i + 2], seen.levelAt100[i + 1]) << "frame " << i + 2 << " decides anew";
+        }
+    }
 }
 
 TEST(Engine, FocusLowEdgeRollsOffOverAThirdOfAnOctave)
