@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -267,6 +268,33 @@ TEST(StereoEngine, EmptyCallOnlySetsFollowersAndTrimSnap)
     EXPECT_EQ(engine.historyPos, 0);
     EXPECT_EQ(l, 0.5f);
     EXPECT_EQ(r, 0.25f);
+}
+
+TEST(StereoEngine, LeavingLinkedModeResetsOnlyTheSecondEnginesDetectors)
+{
+    const auto s = stereoSignal(24000);
+    vesk::StereoEngine engine;
+    engine.prepare(rate, vesk::Tuning {}, 2);
+    vesk::StereoParams p;
+    engine.setParams(p);
+    Stereo out = s;
+    engine.process(out.left.data(), out.right.data(), 12000);
+    const auto nonZero = [](const std::vector<float>& v) {
+        return std::any_of(v.begin(), v.end(), [](float x) { return x != 0.0f; });
+    };
+    ASSERT_TRUE(nonZero(engine.engines[1].detector.prominence));
+
+    p.stereoMode = 1;
+    engine.setParams(p);
+    engine.process(out.left.data() + 12000, out.right.data() + 12000, 6000);
+    EXPECT_TRUE(nonZero(engine.engines[1].detector.prominence)) << "entering linked mode resets nothing";
+
+    p.stereoMode = 0;
+    engine.setParams(p);
+    engine.process(out.left.data(), out.right.data(), 0);
+    EXPECT_FALSE(engine.engines[1].follower);
+    EXPECT_FALSE(nonZero(engine.engines[1].detector.prominence));
+    EXPECT_TRUE(nonZero(engine.engines[0].detector.prominence));
 }
 
 TEST(StereoEngine, TrimStartsAtItsValueAndRampsOnChange)
