@@ -11,6 +11,7 @@ set(KIRNE_LV2_URI "urn:dravik:kirne")
 
 juce_add_plugin(KIRNE
     PRODUCT_NAME "KIRNE"
+    PLUGIN_NAME "KIRNE"
     COMPANY_NAME "Dravik"
     BUNDLE_ID "com.dravik.kirne"
     PLUGIN_MANUFACTURER_CODE Drvk
@@ -27,6 +28,8 @@ juce_add_plugin(KIRNE
     COPY_PLUGIN_AFTER_BUILD FALSE
     VST3_CATEGORIES Fx EQ
     AU_MAIN_TYPE kAudioUnitType_Effect
+    # The Audio Unit's factory is then exported as Dravik_KIRNEAUFactory.
+    AU_EXPORT_PREFIX Dravik_KIRNEAU
     AU_SANDBOX_SAFE TRUE)
 
 target_compile_definitions(KIRNE PUBLIC

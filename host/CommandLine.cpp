@@ -18,7 +18,9 @@ juce::String usage()
            "  --stereo S             same as --set stereo=S (L/R, LINK, M/S)\n"
            "  --preset FOLDER/NAME   load a preset from the preset bank\n"
            "  --state-in FILE        restore the host state from FILE first\n"
-           "  --state-out FILE       save the host state to FILE at the end\n";
+           "  --state-out FILE       save the host state to FILE at the end\n"
+           "An LV2 plug-in receives parameter values only while it runs, so with --format lv2\n"
+           "a quality set here is reached through the plug-in's crossfade in the first samples.\n";
 }
 
 ParsedCommandLine parseCommandLine (const juce::StringArray& args)
