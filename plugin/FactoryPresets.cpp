@@ -1,6 +1,7 @@
 #include "FactoryPresets.h"
 
 #include "Parameters.h"
+#include "Records.h"
 
 namespace reso
 {
@@ -66,10 +67,6 @@ struct Band
     float type, freqHz, gainDb, q;
 };
 
-constexpr Band defaultBands[5] = {
-    { 1, 63, 0, 0.71f }, { 0, 250, 0, 1 }, { 0, 1000, 0, 1 }, { 0, 4000, 0, 1 }, { 2, 11000, 0, 0.71f },
-};
-
 void setBand (std::vector<PresetValue>& values, int band, const Band& b)
 {
     for (auto& v : values)
@@ -97,12 +94,14 @@ std::vector<PresetEntry> factoryPresets()
                      { "release", row.releaseMs },    { "mode", (float) row.mode },
                      { "mix", 1.0f },                  { "focus_low", row.focusLowHz },
                      { "focus_high", row.focusHighHz }, { "low_protect", lowProtectDefaultHz } };
-        for (int band = 0; band < 5; ++band)
+        // The bands are the layout's defaults: the engine's own bands at 0 dB.
+        const vesk::Params engineDefaults;
+        for (int band = 0; band < vesk::sensBandCount; ++band)
         {
-            const auto& b = defaultBands[band];
-            e.values.insert (e.values.end(), { { bandId (band, "type"), b.type },
+            const auto& b = engineDefaults.bands[band];
+            e.values.insert (e.values.end(), { { bandId (band, "type"), (float) b.type },
                                                { bandId (band, "freq"), b.freqHz },
-                                               { bandId (band, "gain"), b.gainDb },
+                                               { bandId (band, "gain"), 0.0f },
                                                { bandId (band, "q"), b.q } });
         }
         if (e.name == "HARSH 2 TO 5K")
