@@ -7,13 +7,14 @@
 namespace kirne::test
 {
 // Points HOME at a fresh temporary folder for the life of the object, so the
-// support folder and everything in it lie outside the real user's files.
+// support folder and everything in it lie outside the real user's files. The
+// name is unique, so test processes started together never share a folder.
 class TempHome
 {
 public:
     TempHome()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kirne-home", "", false))
+                      .getChildFile ("kirne-home-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
         if (const char* home = std::getenv ("HOME"))
