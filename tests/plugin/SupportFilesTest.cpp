@@ -97,11 +97,13 @@ TEST_F (AtomicWrite, EmptyTextGivesAnEmptyFile)
 
 TEST_F (AtomicWrite, EmptyTargetFailsAndCreatesNothing)
 {
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
-    const auto before = namesIn (cwd);
+    // A relative temporary name would land in the working folder: watch an empty one.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (home.path().setAsCurrentWorkingDirectory());
     EXPECT_EQ (dravik::writeTextAtomically (juce::File(), "text"), dravik::WriteOutcome::failed);
-    EXPECT_EQ (namesIn (cwd), before);
+    EXPECT_EQ (namesIn (home.path()), juce::StringArray());
     EXPECT_EQ (renameCalls, 0);
+    previous.setAsCurrentWorkingDirectory();
 }
 
 TEST_F (AtomicWrite, FailedRenamesLeaveTheTargetAndNoTemporaryFile)
