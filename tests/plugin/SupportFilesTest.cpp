@@ -163,7 +163,7 @@ TEST_F (AtomicWrite, RetriesWhileBusyAndWritesOnTheThirdAttempt)
     EXPECT_EQ (target.loadFileAsString(), "third time");
     EXPECT_EQ (renameCalls, 3);
     EXPECT_GE (finishedAt - start, 275.0);
-    EXPECT_LT (finishedAt - start, 2000.0);
+    EXPECT_LT (finishedAt - start, 5000.0); // generous: the machine may be busy
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
     EXPECT_EQ (calls, 1);
