@@ -2,6 +2,7 @@
 
 #include "DisplayTap.h"
 #include "EditState.h"
+#include "ParamIndex.h"
 #include "PresetBank.h"
 #include "StereoEngine.h"
 
@@ -29,7 +30,6 @@ public:
     };
 
     static constexpr int chunkSize = 1024;
-    static constexpr int parameterCount = 35;
 
     ViziVidudodiv();
     ~ViziVidudodiv() override;
@@ -95,7 +95,7 @@ public:
     int fadeLength = 2048;
     float scratchL[chunkSize] {};
     float scratchR[chunkSize] {};
-    std::array<std::atomic<float>*, parameterCount> rawParams {};
+    std::array<std::atomic<float>*, param::count> rawParams {}; // in layout order
     std::atomic<int> uiW { 1000 };
     std::atomic<int> uiH { 560 };
     std::atomic<bool> uiSizeKnown { false };
