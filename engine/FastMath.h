@@ -9,20 +9,18 @@ namespace vesk
 // Polynomial logarithm and power used on every bin of a decision; the library
 // functions cost several times more and the engine needs no better precision.
 
-// Natural logarithm of a positive, normal p.
+// Natural logarithm of a positive, normal p. Mantissas above √2 are halved on the
+// bits rather than by a branch, so loops over a spectrum vectorise.
 inline float fastLn(float p)
 {
     std::uint32_t bits;
     std::memcpy(&bits, &p, sizeof bits);
-    int e = (int) ((bits >> 23) & 0xFFu) - 127;
-    bits = (bits & 0x007FFFFFu) | 0x3F800000u;
+    const std::uint32_t mantissa = bits & 0x007FFFFFu;
+    const bool above = mantissa > 0x003504F3u; // the mantissa of 1.4142135f
+    const int e = (int) ((bits >> 23) & 0xFFu) - 127 + (above ? 1 : 0);
+    const std::uint32_t mBits = mantissa | (above ? 0x3F000000u : 0x3F800000u);
     float m;
-    std::memcpy(&m, &bits, sizeof m);
-    if (m > 1.4142135f)
-    {
-        m *= 0.5f;
-        e += 1;
-    }
+    std::memcpy(&m, &mBits, sizeof m);
     const float t = (m - 1.0f) / (m + 1.0f);
     const float t2 = t * t;
     return (float) e * 0.6931472f + 2.0f * t * (1.0f + t2 * (0.33333334f + t2 * (0.2f + t2 * 0.14285713f)));
