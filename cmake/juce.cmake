@@ -38,5 +38,8 @@ target_compile_definitions(kirne_juce PUBLIC
 foreach(module ${KIRNE_JUCE_MODULES})
     target_include_directories(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
-    target_link_libraries(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_LINK_LIBRARIES>)
+    # Module-to-module links would carry the modules' sources along; keep only
+    # the system libraries and header targets.
+    target_link_libraries(kirne_juce PUBLIC
+        "$<FILTER:$<TARGET_PROPERTY:${module},INTERFACE_LINK_LIBRARIES>,EXCLUDE,^(juce::)?juce_(core|events|data_structures|graphics|gui_basics|gui_extra|audio_basics|audio_formats|audio_processors|opengl)$>")
 endforeach()
