@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RealFFT.h"
+#include "Tuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,15 @@
 namespace engine_signals
 {
 constexpr double pi = 3.14159265358979323846;
+constexpr double rate = 48000.0;
+
+// The default tuning at another FFT size, as the processor builds one per quality.
+inline vesk::Tuning tuningFor(int fftSize)
+{
+    vesk::Tuning t;
+    t.fftSize = fftSize;
+    return t;
+}
 
 inline std::vector<float> whiteNoise(int n, unsigned seed, float amplitude = 0.25f)
 {

@@ -15,15 +15,6 @@ using namespace engine_signals;
 
 namespace
 {
-constexpr double rate = 48000.0;
-
-vesk::Tuning tuningFor(int fftSize)
-{
-    vesk::Tuning t;
-    t.fftSize = fftSize;
-    return t;
-}
-
 // Runs x through the engine in blocks of an awkward size, so runs straddle frames.
 std::vector<float> run(vesk::Engine& engine, const std::vector<float>& x, int block = 300)
 {

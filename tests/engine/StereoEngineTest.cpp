@@ -12,15 +12,6 @@ using namespace engine_signals;
 
 namespace
 {
-constexpr double rate = 48000.0;
-
-vesk::Tuning tuningFor(int fftSize)
-{
-    vesk::Tuning t;
-    t.fftSize = fftSize;
-    return t;
-}
-
 struct Stereo
 {
     std::vector<float> left, right;

@@ -2,6 +2,7 @@
 #include "Ids.h"
 #include "Lucide.h"
 #include "Mark.h"
+#include "PaintedArea.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,6 @@ TEST (Ids, NameTheProgressProperties)
 {
     EXPECT_EQ (ids::progress().toString(), "dravikProgress");
     EXPECT_EQ (ids::progressText().toString(), "dravikProgressText");
-}
-
-juce::Rectangle<int> paintedArea (const juce::Image& image)
-{
-    juce::Rectangle<int> area;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() > 0)
-                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
-
-    return area;
 }
 
 TEST (Mark, HasFourPolygonsAndFillsCentred)

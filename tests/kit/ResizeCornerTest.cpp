@@ -1,5 +1,6 @@
 #include "DravikLookAndFeel.h"
 #include "DravikResizeCorner.h"
+#include "PaintedArea.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -99,18 +100,6 @@ juce::Image paintCorner (int w, int h, juce::LookAndFeel* look = nullptr)
     corner.paint (g);
     corner.setLookAndFeel (nullptr);
     return image;
-}
-
-juce::Rectangle<int> paintedArea (const juce::Image& image)
-{
-    juce::Rectangle<int> area;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() > 0)
-                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
-
-    return area;
 }
 
 TEST (ResizeCorner, GlyphScalesIntoTheBottomRightSquare)
