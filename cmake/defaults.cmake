@@ -13,6 +13,7 @@ add_library(kirne_warnings INTERFACE)
 target_compile_options(kirne_warnings INTERFACE -Wall -Wextra -Wshadow -Wno-unused-parameter)
 
 if(KIRNE_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # -O1 -g1 keeps the sanitized build quick to compile while reports still name lines.
+    add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
