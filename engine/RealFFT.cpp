@@ -32,16 +32,35 @@ inline void butterflies(float* re, float* im, const float* __restrict wc, const 
     }
 }
 
+// A stage with short blocks (m = 1, 2, 4): the block's butterflies are unrolled
+// and the loop runs over blocks, so the compiler vectorises across blocks.
 template <int M>
-void stage(float* re, float* im, const float* wc, const float* ws, float sign, int h)
+__attribute__((noinline)) void shortStage(float* __restrict re, float* __restrict im, const float* wc, const float* ws,
+                                          float sign, int h)
 {
-    butterflies(re, im, wc, ws, sign, h, M);
+    float cs[M], sn[M];
+    for (int k = 0; k < M; ++k)
+    {
+        cs[k] = wc[k];
+        sn[k] = sign * ws[k];
+    }
+    const int blocks = h / (2 * M);
+    for (int b = 0; b < blocks; ++b)
+    {
+        float* const r = re + 2 * M * b;
+        float* const i = im + 2 * M * b;
+        for (int k = 0; k < M; ++k)
+        {
+            const float tr = cs[k] * r[k + M] - sn[k] * i[k + M];
+            const float ti = cs[k] * i[k + M] + sn[k] * r[k + M];
+            r[k + M] = r[k] - tr;
+            i[k + M] = i[k] - ti;
+            r[k] += tr;
+            i[k] += ti;
+        }
+    }
 }
 
-void stage(float* re, float* im, const float* wc, const float* ws, float sign, int h, int m)
-{
-    butterflies(re, im, wc, ws, sign, h, m);
-}
 // Split step of the forward transform, bin k from z at k mod H and (H - k) mod H.
 // Kept out of line so the compiler keeps the no-alias promise and vectorises it.
 __attribute__((noinline)) void splitBins(const float* __restrict zr, const float* __restrict zi, const float* __restrict cw,
@@ -101,6 +120,11 @@ void RealFFT::init(int n)
                 r |= 1 << (bits - 1 - b);
         bitReverse[(size_t) j] = r;
     }
+    // Each pair once, so the reordering needs no test per element.
+    swaps.clear();
+    for (int j = 0; j < h; ++j)
+        if (j < bitReverse[(size_t) j])
+            swaps.emplace_back(j, bitReverse[(size_t) j]);
 
     const double pi = 3.14159265358979323846;
     stageCos.assign((size_t) h, 0.0f);
@@ -131,33 +155,22 @@ void RealFFT::complexFFT(bool inverse)
     const int h = half;
     float* const re = workRe.data();
     float* const im = workIm.data();
-    const int* const rev = bitReverse.data();
-
-    for (int j = 0; j < h; ++j)
+    for (const auto& [j, r] : swaps)
     {
-        const int r = rev[j];
-        if (j < r)
-        {
-            std::swap(re[j], re[r]);
-            std::swap(im[j], im[r]);
-        }
+        std::swap(re[j], re[r]);
+        std::swap(im[j], im[r]);
     }
 
     const float sign = inverse ? -1.0f : 1.0f;
-    // The first stages have blocks too short for the generic loop to pay off;
-    // fixed trip counts let the compiler unroll them. The arithmetic is the same.
-    int m = 1;
-    for (; m < h && m <= 4; m *= 2)
-    {
-        if (m == 1)
-            stage<1>(re, im, stageCos.data(), stageSin.data(), sign, h);
-        else if (m == 2)
-            stage<2>(re, im, stageCos.data() + 1, stageSin.data() + 1, sign, h);
-        else
-            stage<4>(re, im, stageCos.data() + 3, stageSin.data() + 3, sign, h);
-    }
-    for (; m < h; m *= 2)
-        stage(re, im, stageCos.data() + (m - 1), stageSin.data() + (m - 1), sign, h, m);
+    // Stage m uses the twiddles from entry m - 1 on.
+    if (h > 1)
+        shortStage<1>(re, im, stageCos.data(), stageSin.data(), sign, h);
+    if (h > 2)
+        shortStage<2>(re, im, stageCos.data() + 1, stageSin.data() + 1, sign, h);
+    if (h > 4)
+        shortStage<4>(re, im, stageCos.data() + 3, stageSin.data() + 3, sign, h);
+    for (int m = 8; m < h; m *= 2)
+        butterflies(re, im, stageCos.data() + (m - 1), stageSin.data() + (m - 1), sign, h, m);
 }
 
 void RealFFT::forward(const float* x, float* re, float* im)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace vesk
@@ -23,6 +24,7 @@ public:
 
 private:
     std::vector<int> bitReverse;
+    std::vector<std::pair<int, int>> swaps; // (j, bitReverse[j]) for j below it
     std::vector<float> stageCos, stageSin;
     std::vector<float> splitCos, splitSin;
     std::vector<float> workRe, workIm;
