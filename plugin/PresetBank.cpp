@@ -50,7 +50,7 @@ bool readPresetText (const juce::File& file, juce::String& text)
         }
         ok = ok && total < limit;
         if (ok)
-            text = juce::String::fromUTF8 (buffer.data(), (int) total);
+            text = juce::String::createStringFromData (buffer.data(), (int) total); // honours a byte-order mark
     }
     ::close (fd);
     return ok;

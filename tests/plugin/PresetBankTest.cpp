@@ -276,6 +276,27 @@ TEST_F (PresetBankTest, RescanSkipsSpecialAndOversizedFiles)
     EXPECT_EQ (userNames(), (std::vector<juce::String> { "FINE" }));
 }
 
+TEST_F (PresetBankTest, PresetFilesWithAByteOrderMarkAreRead)
+{
+    // Text editors on some systems save UTF-16, or UTF-8 with a mark in front.
+    const auto name = juce::String::fromUTF8 ("CAF\xc3\x89");
+    const auto body = "<VOZI_ZERAVU name=\"" + name + "\"><P id=\"depth\" v=\"0.4\"/></VOZI_ZERAVU>";
+    bank().userDir().createDirectory();
+    ASSERT_TRUE (userFile ("utf16").replaceWithText (body, true, true));
+    juce::MemoryBlock marked ("\xef\xbb\xbf", 3);
+    marked.append (body.toRawUTF8(), body.getNumBytesAsUTF8());
+    ASSERT_TRUE (userFile ("utf8 marked").replaceWithData (marked.getData(), marked.getSize()));
+    bank().rescan();
+    EXPECT_EQ (userNames(), (std::vector<juce::String> { name, name }));
+
+    auto outsideFile = home.path().getChildFile ("elsewhere/Wide.kirnepreset");
+    outsideFile.getParentDirectory().createDirectory();
+    ASSERT_TRUE (outsideFile.replaceWithText (body.replace ("<P", "<P id=\"mix\" v=\"0.2\"/><P"), true, true));
+    const auto index = bank().importFile (outsideFile);
+    ASSERT_GE (index, 0);
+    EXPECT_EQ (asMap (bank().entries[(size_t) index].values)["mix"], 0.2f);
+}
+
 TEST_F (PresetBankTest, ImportMakesANewUserPresetFromAGoodFileOnly)
 {
     const auto good = outside ("Bright.kirnepreset", presetText ("<P id=\"depth\" v=\"0.7\"/>", " name=\"\""));
