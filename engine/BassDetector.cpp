@@ -148,6 +148,11 @@ void BassDetector::reset()
 
 float BassDetector::stageTick(int index, float x, bool& produced)
 {
+    if (!active)
+    {
+        produced = false;
+        return 0.0f;
+    }
     Stage& s = stages[(size_t) index];
     const std::uint32_t written = s.count++;
     s.ring[written & 31u] = x;
@@ -222,6 +227,8 @@ bool BassDetector::protectedNear(float hz, float toleranceHz) const
 
 void BassDetector::analyze()
 {
+    if (!active)
+        return;
     const std::uint32_t mask = 2u * (std::uint32_t) fftSize - 1u;
     const std::uint32_t start = ringCount - (std::uint32_t) fftSize;
     for (int i = 0; i < fftSize; ++i)

@@ -174,6 +174,12 @@ void Detector::findSeries()
 
 int BassDetector::matchRanks(float f0, int& lowest, int& highest)
 {
+    if (!active)
+    {
+        lowest = 1 << 20;
+        highest = 0;
+        return 0;
+    }
     return matchSeriesRanks(seriesCands.data(), seriesCandCount, f0, tuning.maxPartials, tuning.bassPartialTolRel,
                             tuning.bassPartialTolBins * binHz, rankSlots.data(), lowest, highest);
 }

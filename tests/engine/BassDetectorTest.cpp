@@ -129,6 +129,18 @@ TEST(BassDetector, InactiveBelowTheMinimumFftSizeOrWhenOff)
         EXPECT_EQ(b.analysisCount, 0);
         EXPECT_EQ(b.peakCount, 0);
         EXPECT_FALSE(b.protectedNear(110.0f, 14.0f));
+
+        // Called directly, the other operations do nothing either.
+        b.analyze();
+        b.markHarmonics();
+        bool produced = true;
+        EXPECT_EQ(b.stageTick(0, 1.0f, produced), 0.0f);
+        EXPECT_FALSE(produced);
+        int lowest = 0, highest = -1;
+        EXPECT_EQ(b.matchRanks(110.0f, lowest, highest), 0);
+        EXPECT_EQ(highest, 0);
+        EXPECT_EQ(b.analysisCount, 0);
+        EXPECT_EQ(b.peakCount, 0);
     }
 }
 
