@@ -87,10 +87,13 @@ void EditState::apply (const Snapshot& s)
 
 void EditState::push (const Snapshot& s)
 {
-    undoStack.push_back (s);
-    if (undoStack.size() > maxUndoSteps)
-        undoStack.erase (undoStack.begin());
-    redoStack.clear();
+    {
+        const juce::ScopedLock sl (lock);
+        undoStack.push_back (s);
+        if (undoStack.size() > maxUndoSteps)
+            undoStack.erase (undoStack.begin());
+        redoStack.clear();
+    }
     notify();
 }
 
@@ -106,52 +109,69 @@ void EditState::edit (const std::function<void()>& change)
 
 void EditState::undo()
 {
-    if (undoStack.empty())
-        return;
-    redoStack.push_back (take());
-    const auto s = undoStack.back();
-    undoStack.pop_back();
+    Snapshot s;
+    {
+        const juce::ScopedLock sl (lock);
+        if (undoStack.empty())
+            return;
+        redoStack.push_back (take());
+        s = std::move (undoStack.back());
+        undoStack.pop_back();
+    }
     apply (s);
     notify();
 }
 
 void EditState::redo()
 {
-    if (redoStack.empty())
-        return;
-    undoStack.push_back (take());
-    const auto s = redoStack.back();
-    redoStack.pop_back();
+    Snapshot s;
+    {
+        const juce::ScopedLock sl (lock);
+        if (redoStack.empty())
+            return;
+        undoStack.push_back (take());
+        s = std::move (redoStack.back());
+        redoStack.pop_back();
+    }
     apply (s);
     notify();
 }
 
 void EditState::selectSlot (bool b)
 {
-    if (b == activeIsB)
-        return;
-    (activeIsB ? slotB : slotA) = take();
-    if (b && ! slotBTouched)
+    Snapshot target;
     {
-        slotB = take();
-        slotBTouched = true;
+        const juce::ScopedLock sl (lock);
+        if (b == activeIsB)
+            return;
+        (activeIsB ? slotB : slotA) = take();
+        if (b && ! slotBTouched)
+        {
+            slotB = take();
+            slotBTouched = true;
+        }
+        activeIsB = b;
+        target = activeIsB ? slotB : slotA;
     }
-    activeIsB = b;
-    apply (activeIsB ? slotB : slotA);
+    apply (target);
     notify();
 }
 
 void EditState::copyActiveToOther()
 {
-    slotA = take();
-    slotB = slotA;
-    slotBTouched = true;
+    {
+        const juce::ScopedLock sl (lock);
+        slotA = take();
+        slotB = slotA;
+        slotBTouched = true;
+    }
     notify();
 }
 
 juce::String EditState::serialise() const
 {
     const auto live = take();
+    const juce::ScopedLock sl (lock);
     return juce::String (activeIsB ? "B" : "A") + ";" + (slotBTouched ? "1" : "0") + ";"
            + writeList (activeIsB ? slotA : live) + ";" + writeList (activeIsB ? live : slotB);
 }
@@ -174,12 +194,15 @@ void EditState::restore (const juce::String& text)
     if (listA.size() != params.size() || listB.size() != listA.size())
         return;
 
-    activeIsB = fields[0] == "B";
-    slotBTouched = fields[1] == "1";
-    slotA = std::move (listA);
-    slotB = std::move (listB);
-    undoStack.clear();
-    redoStack.clear();
+    {
+        const juce::ScopedLock sl (lock);
+        activeIsB = fields[0] == "B";
+        slotBTouched = fields[1] == "1";
+        slotA = std::move (listA);
+        slotB = std::move (listB);
+        undoStack.clear();
+        redoStack.clear();
+    }
     notify();
 }
 

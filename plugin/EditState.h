@@ -58,6 +58,10 @@ private:
     void parameterGestureChanged (int index, bool starting) override;
     void notify();
 
+    // The host saves and restores the slots on a thread of its own while the editor
+    // edits them on the message thread; parameters are never set while it is held.
+    mutable juce::CriticalSection lock;
+
     // Cleared by the destructor, so a notification posted from another thread
     // does nothing once the edit state is gone.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);

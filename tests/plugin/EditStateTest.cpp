@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -309,4 +310,33 @@ TEST_F (EditStateTest, RestoreOnAnotherThreadNotifiesOnTheMessageThread)
     state.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (changes, 1);
+}
+
+TEST_F (EditStateTest, HostThreadSavesAndRestoresWhileTheEditorEdits)
+{
+    // A host may save or load a project on its own thread while the user edits.
+    const auto text = "B;1;" + list (33, 0.25f) + ";" + list (33, 0.75f);
+    std::atomic<bool> stop { false };
+    std::thread host ([&] {
+        while (! stop)
+        {
+            state->restore (state->serialise());
+            state->restore (text);
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+    {
+        drag ("depth", (float) (i % 100) / 100.0f);
+        state->selectSlot ((i & 1) != 0);
+        state->undo();
+        state->redo();
+        state->copyActiveToOther();
+    }
+    stop = true;
+    host.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_EQ (state->slotA.size(), 33u);
+    EXPECT_EQ (state->slotB.size(), 33u);
+    EXPECT_LE (state->undoStack.size(), reso::EditState::maxUndoSteps);
 }
