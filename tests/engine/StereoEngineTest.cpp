@@ -369,14 +369,22 @@ TEST(StereoEngine, ProcessNeverAllocates)
             const kirne::test::AllocationScope scope;
             const int third = (int) s.left.size() / 3;
             engine.process(out.left.data(), out.right.data(), third);
-            // Switch modes and flags mid-stream: rotation, sharing, leaving follower mode.
+            // Switch modes and flags mid-stream: rotation, sharing, leaving follower
+            // mode, and every setting whose change is recomputed while processing.
             p.stereoMode = (mode + 1) % 3;
             p.lowProtectHz = 0.0f;
             p.delta = true;
+            p.hardMode = true;
+            p.sharpness = 0.8f;
+            p.attackScale = 0.5f;
+            p.releaseScale = 2.0f;
+            p.focusHighHz = 8000.0f;
+            p.bands[1].gainDb = -3.0f;
             engine.setParams(p);
             for (int i = third; i < 2 * third; i += 333)
                 engine.process(out.left.data() + i, out.right.data() + i, std::min(333, 2 * third - i));
             p.stereoMode = mode;
+            p.bypass = true;
             engine.setParams(p);
             engine.reset();
             engine.process(out.left.data() + 2 * third, out.right.data() + 2 * third, third);
