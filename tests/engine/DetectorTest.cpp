@@ -354,6 +354,39 @@ TEST(Detector, ResetStartsTheSmoothingAfresh)
     EXPECT_EQ(d.longAverage[50], -40.0f);
 }
 
+// After a 60 dB step at one bin and back: the smoothed level moves by its 120 ms
+// coefficient, the peak hold then falls by 8 dB/s and the long average takes the
+// 800 ms coefficient; without the bass analysis neither is kept.
+TEST(Detector, PeakHoldAndLongAverageFollowTheSmoothedSpectrum)
+{
+    const double t = 512.0 / 48000.0; // seconds per decision
+    const float smoothCoef = (float) (1.0 - std::exp(-1000.0 * t / 120.0));
+    const float longCoef = (float) (1.0 - std::exp(-1000.0 * t / 800.0));
+    const float holdDecay = (float) (8.0 * t);
+    for (bool bassOn : { true, false })
+    {
+        SCOPED_TRACE(bassOn);
+        vesk::Tuning tuning;
+        tuning.bassOn = bassOn;
+        DetectorAt a(2048, tuning);
+        vesk::Detector& d = a.det;
+        std::vector<float> quiet((size_t) d.bins, 0.0f), loud = quiet;
+        loud[50] = 60.0f;
+        d.analyze(quiet.data());
+        d.analyze(loud.data());
+        const float top = d.smoothed[50];
+        EXPECT_NEAR(top, 60.0f * smoothCoef, 1e-4f);
+        EXPECT_NEAR(d.peakHold[50], bassOn ? top : 0.0f, 1e-5f);
+        EXPECT_NEAR(d.longAverage[50], bassOn ? top * longCoef : 0.0f, 1e-5f);
+
+        for (int k = 0; k < 10; ++k)
+            d.analyze(quiet.data());
+        ASSERT_LT(d.smoothed[50], top - 10.0f * holdDecay);
+        EXPECT_NEAR(d.peakHold[50], bassOn ? top - 10.0f * holdDecay : 0.0f, 1e-4f);
+        EXPECT_EQ(d.peakHold[200], 0.0f);
+    }
+}
+
 namespace
 {
 // A detector whose prominence and depth curves are set by hand.
