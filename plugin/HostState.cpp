@@ -33,8 +33,9 @@ void ViziVidudodiv::getStateInformation (juce::MemoryBlock& destination)
         state.setProperty ("uiW", uiW.load(), nullptr);
         state.setProperty ("uiH", uiH.load(), nullptr);
     }
-    state.setProperty ("presetFolder", presetFolder, nullptr);
-    state.setProperty ("presetName", presetName, nullptr);
+    const auto [folder, name] = currentPreset();
+    state.setProperty ("presetFolder", folder, nullptr);
+    state.setProperty ("presetName", name, nullptr);
     state.setProperty ("ab", editState.serialise(), nullptr);
 
     if (auto xml = state.createXml())
@@ -75,8 +76,8 @@ void ViziVidudodiv::setStateInformation (const void* data, int size)
     if (root.hasProperty ("uiW"))
         uiSizeKnown.store (true);
 
-    presetFolder = root.getProperty ("presetFolder", juce::String()).toString();
-    presetName = root.getProperty ("presetName", juce::String()).toString();
+    setCurrentPreset (root.getProperty ("presetFolder", juce::String()).toString(),
+                      root.getProperty ("presetName", juce::String()).toString());
     editState.restore (root.getProperty ("ab", juce::String()).toString());
 
     triggerAsyncUpdate();

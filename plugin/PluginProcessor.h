@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
 
 namespace reso
 {
@@ -105,6 +106,11 @@ public:
     EditState editState;
 
 private:
+    // The current preset's folder and name, always read and written together under
+    // presetLock: the host saves and restores them on a thread of its own.
+    std::pair<juce::String, juce::String> currentPreset() const;
+    void setCurrentPreset (const juce::String& folder, const juce::String& name);
+
     void applyDefaultPreset();
     void applyPresetValues (const std::vector<PresetValue>& values);
     int qualityIndex() const;
@@ -114,6 +120,8 @@ private:
     void handleAsyncUpdate() override;
     void parameterValueChanged (int index, float value) override;
     void parameterGestureChanged (int, bool) override {}
+
+    mutable juce::CriticalSection presetLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViziVidudodiv)
 };

@@ -4,6 +4,19 @@
 
 namespace reso
 {
+std::pair<juce::String, juce::String> ViziVidudodiv::currentPreset() const
+{
+    const juce::ScopedLock sl (presetLock);
+    return { presetFolder, presetName };
+}
+
+void ViziVidudodiv::setCurrentPreset (const juce::String& folder, const juce::String& name)
+{
+    const juce::ScopedLock sl (presetLock);
+    presetFolder = folder;
+    presetName = name;
+}
+
 std::vector<PresetValue> ViziVidudodiv::currentSoundValues() const
 {
     std::vector<PresetValue> values;
@@ -31,13 +44,13 @@ void ViziVidudodiv::loadPreset (int index)
 
     const auto& entry = presetBank.entries[(size_t) index];
     editState.edit ([this, &entry] { applyPresetValues (entry.values); });
-    presetFolder = entry.folder;
-    presetName = entry.name;
+    setCurrentPreset (entry.folder, entry.name);
 }
 
 int ViziVidudodiv::currentPresetIndex() const
 {
-    return presetBank.indexOf (presetFolder, presetName);
+    const auto [folder, name] = currentPreset();
+    return presetBank.indexOf (folder, name);
 }
 
 void ViziVidudodiv::stepPreset (int direction)
@@ -59,14 +72,13 @@ bool ViziVidudodiv::saveCurrentAsUser (const juce::String& name, bool overwrite)
     if (index < 0)
         return false;
 
-    presetFolder = presetBank.entries[(size_t) index].folder;
-    presetName = presetBank.entries[(size_t) index].name;
+    setCurrentPreset (presetBank.entries[(size_t) index].folder, presetBank.entries[(size_t) index].name);
     return true;
 }
 
 bool ViziVidudodiv::deleteCurrentUser()
 {
-    if (presetFolder != PresetBank::userFolder() || presetName.isEmpty())
+    if (! isUsingUserPreset (nullptr))
         return false;
 
     const int index = currentPresetIndex();
@@ -75,18 +87,18 @@ bool ViziVidudodiv::deleteCurrentUser()
 
     const bool ok = presetBank.entries[(size_t) index].file.deleteFile();
     presetBank.rescan();
-    presetFolder = {};
-    presetName = {};
+    setCurrentPreset ({}, {});
     return ok;
 }
 
 bool ViziVidudodiv::isUsingUserPreset (juce::String* nameOut) const
 {
-    if (presetFolder != PresetBank::userFolder() || presetName.isEmpty())
+    const auto [folder, name] = currentPreset();
+    if (folder != PresetBank::userFolder() || name.isEmpty())
         return false;
 
     if (nameOut != nullptr)
-        *nameOut = presetName;
+        *nameOut = name;
     return true;
 }
 
@@ -97,6 +109,7 @@ bool ViziVidudodiv::setCurrentAsDefault()
 
 juce::String ViziVidudodiv::presetLabel() const
 {
-    return presetName.isNotEmpty() ? presetFolder + " / " + presetName : juce::String ("INIT");
+    const auto [folder, name] = currentPreset();
+    return name.isNotEmpty() ? folder + " / " + name : juce::String ("INIT");
 }
 } // namespace reso

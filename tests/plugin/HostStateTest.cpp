@@ -1,5 +1,8 @@
 #include "ProcessorFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 class HostStateTest : public kirne::test::ProcessorFixture
@@ -216,5 +219,30 @@ TEST_F (HostStateTest, HugeOrNonNumericValuesAreClampedOrIgnored)
     EXPECT_EQ (plainOf (*other, "quality"), 2.0f);
     for (int i = 0; i < reso::param::count; ++i)
         EXPECT_TRUE (std::isfinite (other->rawParams[(size_t) i]->load())) << reso::param::idAt (i);
+}
+
+TEST_F (HostStateTest, HostThreadSavesAndRestoresWhileTheEditorLoadsPresets)
+{
+    // Some hosts save and load the state on a thread of their own while the user works.
+    proc->loadPreset (0);
+    const auto saved = save (*proc);
+    std::atomic<bool> stop { false };
+    std::thread host ([&] {
+        while (! stop)
+        {
+            restore (*proc, saved);
+            save (*proc);
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+    {
+        proc->loadPreset (i % 23);
+        EXPECT_TRUE (proc->presetLabel().contains (" / "));
+        proc->editState.selectSlot ((i & 1) != 0);
+    }
+    stop = true;
+    host.join();
+    pump();
+    EXPECT_GE (proc->currentPresetIndex(), 0);
 }
 } // namespace
