@@ -2,7 +2,7 @@
 
 #include "BandResponse.h"
 #include "FlushDenormals.h"
-#include "PowerSpectrum.h"
+#include "PowerDb.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "FastMath.h"
-#include "PowerSpectrum.h"
+#include "PowerDb.h"
 
 #include <gtest/gtest.h>
 
