@@ -35,11 +35,13 @@ target_compile_definitions(kirne_juce PUBLIC
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_LV2=1)
 # Re-export what the module targets give their users, without their sources.
+# Module-to-module links would carry the modules' sources along, so links to
+# the modules above are dropped and only system libraries and header targets stay.
+list(TRANSFORM KIRNE_JUCE_MODULES REPLACE "^juce::" "" OUTPUT_VARIABLE module_names)
+list(JOIN module_names "|" module_pattern)
 foreach(module ${KIRNE_JUCE_MODULES})
     target_include_directories(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions(kirne_juce PUBLIC $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
-    # Module-to-module links would carry the modules' sources along; keep only
-    # the system libraries and header targets.
     target_link_libraries(kirne_juce PUBLIC
-        "$<FILTER:$<TARGET_PROPERTY:${module},INTERFACE_LINK_LIBRARIES>,EXCLUDE,^(juce::)?juce_(core|events|data_structures|graphics|gui_basics|gui_extra|audio_basics|audio_formats|audio_processors|opengl)$>")
+        "$<FILTER:$<TARGET_PROPERTY:${module},INTERFACE_LINK_LIBRARIES>,EXCLUDE,^(juce::)?(${module_pattern})$>")
 endforeach()
