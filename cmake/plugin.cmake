@@ -38,7 +38,6 @@ target_compile_definitions(KIRNE PUBLIC
 target_link_libraries(KIRNE
     PRIVATE
         kirne_plugin
-        vesk
         juce::juce_audio_utils
         ${KIRNE_JUCE_MODULES}
     PUBLIC
