@@ -1,5 +1,6 @@
 #include "EnvelopePath.h"
 #include "FastMath.h"
+#include "OnePole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +23,6 @@ double erbToHz(double e)
 double erbWidthHz(double hz)
 {
     return 24.7 * (4.37 * hz / 1000.0 + 1.0);
-}
-
-// One-pole coefficient per update; a time constant of 0 or below follows at once.
-float onePole(double stepMs, double tauMs)
-{
-    return tauMs > 0.0 ? (float) (1.0 - std::exp(-stepMs / tauMs)) : 1.0f;
 }
 
 // 1 / (bands in the box of radius r around each band), the box clipped to the grid.

@@ -1,4 +1,5 @@
 #include "GainShaper.h"
+#include "OnePole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +8,6 @@ namespace vesk
 {
 namespace
 {
-// One-pole coefficient per update; a time constant of 0 or below follows at once.
-float onePole(double stepMs, double tauMs)
-{
-    return tauMs > 0.0 ? (float) (1.0 - std::exp(-stepMs / tauMs)) : 1.0f;
-}
-
 float clamp01(float x)
 {
     return std::min(std::max(x, 0.0f), 1.0f);
