@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <vector>
 
