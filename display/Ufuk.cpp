@@ -34,7 +34,6 @@ ResIn sane(const ResIn& r)
 
 Ufuk::Ufuk(const Params& initial) : params(initial)
 {
-    curve.activeBand = 4;
     curve.setExample();
     deltaLook = initial.delta ? 1.0 : 0.0;
     bypassLook = initial.bypass ? 1.0 : 0.0;
