@@ -56,21 +56,47 @@ juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const j
 }
 } // namespace
 
+// Our parameter layout and presets without an audio road behind them: a hosted
+// plug-in is addressed through these, and a whole processor would also start up.
+class LayoutSource : public juce::AudioProcessor
+{
+public:
+    const juce::String getName() const override { return "layout"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState tree { *this, nullptr, "ZUVA", reso::ViziVidudodiv::createLayout() };
+    reso::PresetBank presetBank { reso::PresetBank::defaultRoot() };
+};
+
 PluginSession::~PluginSession()
 {
     instance.reset();
     pluginFormat.reset();
-    reference.reset();
+    layoutSource.reset();
 }
 
 std::unique_ptr<PluginSession> PluginSession::open (const juce::String& format, const juce::File& bundle, juce::String& error)
 {
     std::unique_ptr<PluginSession> session (new PluginSession());
-    session->reference = std::make_unique<reso::ViziVidudodiv>();
 
     if (format == "inproc")
     {
         session->instance.reset (createPluginFilter());
+        session->reference = session->instance.get();
         return session;
     }
 
@@ -103,6 +129,9 @@ std::unique_ptr<PluginSession> PluginSession::open (const juce::String& format, 
         error = "no plug-in found in " + bundle.getFullPathName();
         return nullptr;
     }
+
+    session->layoutSource = std::make_unique<LayoutSource>();
+    session->reference = session->layoutSource.get();
 
     juce::String loadError;
     session->instance = session->pluginFormat->createInstanceFromDescription (*types[0], 48000.0, 512, loadError);
@@ -194,12 +223,13 @@ juce::String PluginSession::setParameter (const juce::String& id, const juce::St
 
 juce::String PluginSession::loadPreset (const juce::String& folder, const juce::String& name)
 {
-    auto& bank = static_cast<reso::ViziVidudodiv&> (*reference).presetBank;
+    auto* own = dynamic_cast<reso::ViziVidudodiv*> (instance.get());
+    const auto& bank = own != nullptr ? own->presetBank : layoutSource->presetBank;
     const int index = bank.indexOf (folder, name);
     if (index < 0)
         return "unknown preset '" + folder + "/" + name + "'";
 
-    if (auto* own = dynamic_cast<reso::ViziVidudodiv*> (instance.get()))
+    if (own != nullptr)
     {
         own->loadPreset (index);
         return {};

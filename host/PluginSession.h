@@ -8,6 +8,8 @@
 
 namespace kirne::host
 {
+class LayoutSource;
+
 // One loaded plug-in: the processor in this process, or the built VST3 or LV2
 // bundle through the framework's own plug-in hosting. Parameters are addressed by
 // their identifiers and plain values in every case.
@@ -42,8 +44,9 @@ private:
     bool mapParameters (juce::String& error);
     juce::AudioProcessorParameter* hostParameter (const juce::String& id, juce::RangedAudioParameter*& reference);
 
-    std::unique_ptr<juce::AudioProcessor> reference; // the in-process processor: ids, ranges, presets
-    std::unique_ptr<juce::AudioProcessor> instance;  // the one audio goes through
+    std::unique_ptr<juce::AudioProcessor> instance; // the one audio goes through
+    std::unique_ptr<LayoutSource> layoutSource;      // ids, ranges and presets of a hosted plug-in
+    juce::AudioProcessor* reference = nullptr;       // our parameters: the instance in process, else layoutSource
     std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
     std::vector<juce::AudioProcessorParameter*> mapped; // hosted parameter of each of ours; empty in process
 };
