@@ -65,16 +65,11 @@ void ViziVidudodiv::prepareToPlay (double newSampleRate, int)
 {
     sampleRate.store (newSampleRate);
     numChannels = getTotalNumInputChannels() >= 2 ? 2 : 1;
+    clearHooks();
 
     for (int i = 0; i < 3; ++i)
     {
         auto& engine = engines[(size_t) i];
-        for (int ch = 0; ch < engine.channelCount; ++ch)
-        {
-            engine.engines[(size_t) ch].hook = nullptr;
-            engine.engines[(size_t) ch].hookContext = nullptr;
-        }
-
         vesk::Tuning tuning;
         tuning.fftSize = qualityFft[i];
 
