@@ -183,5 +183,26 @@ TEST_P (RealHostingTest, StateRoundTrips)
     EXPECT_NEAR (restored->parameter ("depth")->getValue(), 0.77f, 1e-5f);
 }
 
+TEST_P (RealHostingTest, LoadsAFactoryPresetAsTheProcessorInThisProcessDoes)
+{
+    auto hosted = open (format());
+    auto own = open ("inproc");
+    ASSERT_TRUE (hosted && own);
+    EXPECT_EQ (hosted->loadPreset ("BASS", "NO SUCH"), "unknown preset 'BASS/NO SUCH'");
+
+    for (auto* session : { hosted.get(), own.get() })
+    {
+        ASSERT_EQ (session->loadPreset ("BASS", "BOX CUT"), "");
+        runOneBlock (*session);
+    }
+
+    EXPECT_NE (own->parameter ("focus_low")->getValue(), own->parameter ("focus_low")->getDefaultValue());
+    for (auto* p : own->processor().getParameters())
+    {
+        const auto id = static_cast<juce::RangedAudioParameter*> (p)->paramID;
+        EXPECT_NEAR (hosted->parameter (id)->getValue(), p->getValue(), 1e-5f) << id;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, RealHostingTest, ::testing::Values ("vst3", "lv2"));
 } // namespace
