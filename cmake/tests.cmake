@@ -10,6 +10,8 @@ target_link_libraries(kirne_test_support PRIVATE kirne_warnings)
 function(kirne_add_test_binary name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE kirne_test_support GTest::gtest GTest::gtest_main kirne_warnings)
+    # UI tests write the pictures people look at under build/screenshots/<area>/.
+    target_compile_definitions(${name} PRIVATE KIRNE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
