@@ -15,34 +15,25 @@ juce::Point<float> polar (double angle, double radius)
 juce::Path gearPath()
 {
     constexpr double pi = 3.14159265358979323846;
-    // Each tooth: two corners on the root circle, two on the tip circle.
-    constexpr double root = 0.2937389131, tip = 0.1900663555;
+    // Each tooth: a corner on the root circle, two on the tip circle, one on the root circle.
+    constexpr double offsets[] { -0.2937389131, -0.1900663555, 0.1900663555, 0.2937389131 };
+    constexpr double radii[] { 5.6, 7.6, 7.6, 5.6 };
+
+    const auto rim = [&] (int n) { return polar (n / 4 * 2.0 * pi / 8.0 + offsets[n % 4], radii[n % 4]); };
 
     juce::Path p;
     p.setUsingNonZeroWinding (false);
 
-    for (int i = 0; i < 8; ++i)
-    {
-        const double theta = i * 2.0 * pi / 8.0;
-        const juce::Point<float> corners[] { polar (theta - root, 5.6), polar (theta - tip, 7.6),
-                                             polar (theta + tip, 7.6), polar (theta + root, 5.6) };
-
-        for (const auto& c : corners)
-        {
-            if (p.isEmpty())
-                p.startNewSubPath (c);
-            else
-                p.lineTo (c);
-        }
-    }
-
+    p.startNewSubPath (rim (0));
+    for (int n = 1; n < 32; ++n)
+        p.lineTo (rim (n));
     p.closeSubPath();
-    p.startNewSubPath (polar (0.0, 2.4));
 
+    p.startNewSubPath (polar (0.0, 2.4));
     for (int k = 1; k < 16; ++k)
         p.lineTo (polar (k * pi / 8.0, 2.4));
-
     p.closeSubPath();
+
     return p;
 }
 } // namespace reso::chrome
