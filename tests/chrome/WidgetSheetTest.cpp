@@ -100,7 +100,7 @@ TEST (WidgetSheet, PaintsEveryWidgetState)
         paintFace (g, face, 0, std::numeric_limits<std::size_t>::max());
     }
 
-    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR);
+    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("chrome");
     ASSERT_TRUE (folder.createDirectory());
     const auto file = folder.getChildFile ("widgets.png");
     file.deleteFile();
