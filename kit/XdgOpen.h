@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace dravik::ui::family::xdg
+{
+// The argument vector that opens one target with xdg-open: the target stays a
+// single argument whatever it holds, as no shell ever reads it.
+juce::StringArray arguments (const juce::String& target);
+
+// The first executable file called `name` in the folders of a PATH-style list;
+// a non-existent file when there is none.
+juce::File findOnPath (const juce::String& name, const juce::String& searchPath);
+
+// Starts xdg-open on the target, detached so that no child is left to reap.
+// False when xdg-open is not on the PATH or could not be started.
+bool open (const juce::String& target);
+} // namespace dravik::ui::family::xdg
