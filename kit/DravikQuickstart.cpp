@@ -7,6 +7,39 @@
 
 namespace dravik::ui
 {
+namespace
+{
+// Wrapped text from the top-left of a box, cut after maxLines lines. The
+// framework's fitted text ignores its line limit once the text holds line breaks.
+void drawLines (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Rectangle<int> box, int maxLines)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addJustifiedText (font, text, (float) box.getX(), (float) box.getY() + font.getAscent(), (float) box.getWidth(),
+                             juce::Justification::left);
+
+    auto lines = 0;
+    auto baseline = 0.0f;
+
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+    {
+        const auto y = glyphs.getGlyph (i).getBaselineY();
+
+        if (i == 0 || y != baseline)
+        {
+            baseline = y;
+
+            if (++lines > maxLines)
+            {
+                glyphs.removeRangeOfGlyphs (i, -1);
+                break;
+            }
+        }
+    }
+
+    glyphs.draw (g);
+}
+} // namespace
+
 DravikQuickstart::DravikQuickstart (juce::String productName, juce::Colour accentColour)
     : name (productName.toUpperCase()),
       accent (accentColour)
@@ -127,7 +160,6 @@ void DravikQuickstart::paintCard (juce::Graphics& g) const
     r -= juce::jmin (r, 38);
 
     g.setColour (juce::Colour (0xFF9DA1A9u));
-    g.setFont (font::make (1, 0, 12.0f, 0.0f));
-    g.drawFittedText (body, { x, y, w, r }, juce::Justification::topLeft, 6, 1.0f);
+    drawLines (g, body, font::make (1, 0, 12.0f, 0.0f), { x, y, w, r }, 6);
 }
 } // namespace dravik::ui
