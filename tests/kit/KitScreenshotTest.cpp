@@ -15,7 +15,7 @@ const juce::Colour productAccent { 0xFFFFBE26u };
 
 juce::File screenshotFolder()
 {
-    return juce::File (KIRNE_KIT_SCREENSHOTS);
+    return juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("kit");
 }
 
 void save (const juce::Image& image, const juce::String& name)
