@@ -41,7 +41,7 @@ void paintChip (juce::Graphics& g, DravikValueChip& chip, juce::Font font, const
     g.setColour (ground.sunk.withAlpha (a));
     g.fillRoundedRectangle (box, 2.0f);
 
-    if (w > 2 && h > 2 && 0.45f * a > 0.0f)
+    if (w > 2 && h > 2)
     {
         g.setColour (juce::Colours::black.withAlpha (0.45f * a));
         g.fillRect (1, 1, w - 2, juce::jmin (h - 2, 1));
