@@ -31,12 +31,14 @@ protected:
         about.setVisible (true);
     }
 
-    void click (juce::Point<float> at)
+    juce::MouseEvent event (juce::Point<float> at)
     {
         const auto source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
-        about.mouseUp ({ source, at, {}, 0, 0, 0, 0, 0, &about, &about, now, at, now, 1, false });
+        return { source, at, {}, 0, 0, 0, 0, 0, &about, &about, now, at, now, 1, false };
     }
+
+    void click (juce::Point<float> at) { about.mouseUp (event (at)); }
 
     juce::Point<float> onCard (float x, float y) const { return about.card.getPosition() + juce::Point<float> (x, y); }
 
@@ -101,6 +103,28 @@ TEST_F (AboutCard, TargetsAreHitWithinTwoPixelsOfLabelAndIcon)
 
     for (const auto& c : cases)
         EXPECT_EQ (about.targetAt (c.p), c.target) << c.name;
+}
+
+TEST_F (AboutCard, PointsAtLinksAndTheCloseBox)
+{
+    const auto cells = about.links();
+    const struct
+    {
+        juce::Point<float> p;
+        bool hand;
+    } cases[] {
+        { onCard (cells[0].text.getCentreX(), 212), true },
+        { onCard (cells[2].icon.getCentreX(), 212), true },
+        { onCard (407, 36), true },
+        { onCard (220, 150), false },
+        { { 20, 20 }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        about.mouseMove (event (c.p));
+        EXPECT_EQ (about.getMouseCursor() == juce::MouseCursor::PointingHandCursor, c.hand) << c.p.toString();
+    }
 }
 
 TEST_F (AboutCard, AClickOutsideClosesOnce)
