@@ -138,7 +138,11 @@ TEST_F (DisplayTapTest, AReaderNeverAcceptsATornFrame)
     proc->tapDecimation[1] = 1;
     constexpr int frames = 20000;
     std::atomic<bool> done { false };
+    std::atomic<int> accepted { 0 };
+    std::atomic<int> lastFrame { 0 };
 
+    // On a loaded machine the writer can finish before the reader runs at all, so it
+    // keeps writing (up to a bound) until the reader has accepted a frame.
     std::thread writer ([&] {
         std::vector<float> values (reso::DisplayTap::maxBins);
         vesk::FrameReport report;
@@ -146,15 +150,17 @@ TEST_F (DisplayTapTest, AReaderNeverAcceptsATornFrame)
         report.sampleRate = 48000.0;
         report.spectrumDb = values.data();
         report.appliedGainDb = values.data();
-        for (int f = 1; f <= frames; ++f)
+        int f = 0;
+        while (f < frames || (accepted.load() == 0 && f < 100 * frames))
         {
+            ++f;
             std::fill (values.begin(), values.end(), (float) f);
             reso::ViziVidudodiv::frameHook (report, &proc->hookContexts[1][0]);
         }
+        lastFrame = f;
         done = true;
     });
 
-    int accepted = 0;
     bool torn = false, backwards = false;
     float last = 0.0f;
     while (! done)
@@ -172,8 +178,8 @@ TEST_F (DisplayTapTest, AReaderNeverAcceptsATornFrame)
 
     EXPECT_FALSE (torn);
     EXPECT_FALSE (backwards);
-    EXPECT_GT (accepted, 0);
+    EXPECT_GT (accepted.load(), 0);
     ASSERT_TRUE (read (0));
-    EXPECT_EQ (spectrum[0], (float) frames);
+    EXPECT_EQ (spectrum[0], (float) lastFrame.load());
 }
 } // namespace
