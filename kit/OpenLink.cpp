@@ -10,10 +10,14 @@ Opener platformOpener()
     // The framework's own openers go through /bin/sh here, which would run an
     // executable file instead of opening it.
     return { [] (const juce::File& file) { return xdg::open (file.getFullPathName()); },
-             [] (const juce::String& url) { return xdg::open (url); } };
+             [] (const juce::String& url) { return xdg::open (url); },
+             [] (const juce::String& scheme) { return xdg::ownsScheme (scheme); },
+             [] (const juce::File& entry) { return xdg::launch (entry); } };
 #else
     return { [] (const juce::File& file) { return file.startAsProcess(); },
-             [] (const juce::String& url) { return juce::URL (url).launchInDefaultBrowser(); } };
+             [] (const juce::String& url) { return juce::URL (url).launchInDefaultBrowser(); },
+             nullptr,
+             [] (const juce::File& bundle) { return bundle.startAsProcess(); } };
 #endif
 }
 

@@ -7,11 +7,14 @@
 namespace dravik::ui::family
 {
 // How the kit hands a file, folder or web address to the system's default
-// application. Each call returns whether an open was started.
+// application, asks whether an application owns a URL scheme, and starts an
+// installed application. Each call returns whether it succeeded.
 struct Opener
 {
     std::function<bool (const juce::File&)> openFile;
     std::function<bool (const juce::String&)> openUrl;
+    std::function<bool (const juce::String& scheme)> ownsScheme;
+    std::function<bool (const juce::File& application)> launch;
 };
 
 // The opener of this platform: xdg-open on Linux, the framework elsewhere.

@@ -18,6 +18,16 @@ juce::StringArray arguments (const juce::String& target)
     return { "xdg-open", target };
 }
 
+juce::StringArray ownerQueryArguments (const juce::String& scheme)
+{
+    return { "xdg-mime", "query", "default", "x-scheme-handler/" + scheme };
+}
+
+juce::StringArray launchArguments (const juce::File& desktopEntry)
+{
+    return { "gio", "launch", desktopEntry.getFullPathName() };
+}
+
 juce::File findOnPath (const juce::String& name, const juce::String& searchPath)
 {
     for (const auto& folder : juce::StringArray::fromTokens (searchPath, ":", {}))
@@ -87,20 +97,69 @@ bool startDetached (const juce::File& program, const juce::StringArray& args)
 
     return reaped == middle && WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
+
+juce::File findTool (const juce::String& name)
+{
+    const auto* searchPath = std::getenv ("PATH");
+    return findOnPath (name, searchPath != nullptr ? juce::String::fromUTF8 (searchPath) : juce::String());
+}
 } // namespace
 
 bool open (const juce::String& target)
 {
-    const auto* searchPath = std::getenv ("PATH");
-    const auto program = findOnPath ("xdg-open", searchPath != nullptr ? juce::String::fromUTF8 (searchPath) : juce::String());
+    const auto program = findTool ("xdg-open");
 
     if (! program.existsAsFile())
         return false;
 
     return startDetached (program, arguments (target));
 }
+
+bool ownsScheme (const juce::String& scheme)
+{
+    auto args = ownerQueryArguments (scheme);
+    const auto program = findTool (args[0]);
+
+    if (! program.existsAsFile())
+        return false;
+
+    args.set (0, program.getFullPathName());
+    juce::ChildProcess query;
+
+    if (! query.start (args, juce::ChildProcess::wantStdOut))
+        return false;
+
+    if (! query.waitForProcessToFinish (2000))
+    {
+        query.kill();
+        return false;
+    }
+
+    const auto answer = query.readAllProcessOutput().trim();
+    return query.getExitCode() == 0 && answer.endsWith (".desktop");
+}
+
+bool launch (const juce::File& desktopEntry)
+{
+    const auto program = findTool ("gio");
+
+    if (! program.existsAsFile() || ! desktopEntry.existsAsFile())
+        return false;
+
+    return startDetached (program, launchArguments (desktopEntry));
+}
 #else
 bool open (const juce::String&)
+{
+    return false;
+}
+
+bool ownsScheme (const juce::String&)
+{
+    return false;
+}
+
+bool launch (const juce::File&)
 {
     return false;
 }

@@ -15,4 +15,17 @@ juce::File findOnPath (const juce::String& name, const juce::String& searchPath)
 // Starts xdg-open on the target, detached so that no child is left to reap.
 // False when xdg-open is not on the PATH or could not be started.
 bool open (const juce::String& target);
+
+// The argument vector that asks the desktop database for a scheme's handler.
+juce::StringArray ownerQueryArguments (const juce::String& scheme);
+
+// Whether the desktop database names a handler (a ".desktop" entry) for the
+// scheme; a missing tool, a failure or no answer within 2 s means none.
+bool ownsScheme (const juce::String& scheme);
+
+// The argument vector that starts the application of a desktop entry.
+juce::StringArray launchArguments (const juce::File& desktopEntry);
+
+// Starts a desktop entry's application, detached; false when it could not be started.
+bool launch (const juce::File& desktopEntry);
 } // namespace dravik::ui::family::xdg

@@ -7,6 +7,7 @@
 namespace dravik::ui
 {
 // Swaps the link opener for one that only records, so no test starts a process.
+// Tests choose which schemes are owned and whether opening and launching succeed.
 class RecordingOpener : public ::testing::Test
 {
 protected:
@@ -20,7 +21,17 @@ protected:
                                    [this] (const juce::String& url)
                                    {
                                        urls.add (url);
-                                       return true;
+                                       return ! failingUrls.contains (url);
+                                   },
+                                   [this] (const juce::String& scheme)
+                                   {
+                                       queries.add (scheme);
+                                       return ownedSchemes.contains (scheme);
+                                   },
+                                   [this] (const juce::File& application)
+                                   {
+                                       launches.add (application.getFullPathName());
+                                       return launchSucceeds;
                                    } };
     }
 
@@ -28,5 +39,10 @@ protected:
 
     juce::StringArray files;
     juce::StringArray urls;
+    juce::StringArray queries;
+    juce::StringArray launches;
+    juce::StringArray ownedSchemes;
+    juce::StringArray failingUrls;
+    bool launchSucceeds = true;
 };
 } // namespace dravik::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+
+namespace dravik::ui
+{
+// The user's interface preferences in one small JSON file of the product folder.
+// Every editor keeps a store over the same file; a change is merged into what the
+// file holds at that moment, so two open editors never undo each other's writes.
+struct DravikUiSettings
+{
+    juce::File file;
+    juce::var root;
+
+    // Reads the file; anything that is not a JSON object reads as an empty one.
+    // Never writes, so a damaged file stays as it is until a real change.
+    void reload();
+
+    int uiWidth() const;
+    bool reduceMotion() const;
+    bool showHints() const;
+    bool quickstartSeen() const;
+
+    // Stores one value, with "version" 1, unless the file (or, when it is not
+    // readable, the memory) already holds it. Returns at once; a busy target is retried.
+    void set (const juce::Identifier& key, const juce::var& value);
+
+private:
+    // Cancels a retry still pending from the previous write, so it cannot put older text back.
+    std::shared_ptr<std::atomic<bool>> pendingWrite;
+};
+
+// A remembered-window-size controller. This product binds none: its editor sizes
+// itself and stores "uiWidth" directly.
+struct DravikWindowSize
+{
+};
+
+void bindWindowSize (DravikWindowSize& controller, DravikUiSettings& settings);
+} // namespace dravik::ui

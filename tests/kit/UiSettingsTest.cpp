@@ -1,0 +1,213 @@
+#include "DravikUiSettings.h"
+#include "SupportFiles.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+
+using dravik::ui::DravikUiSettings;
+
+namespace
+{
+class UiSettings : public ::testing::Test
+{
+protected:
+    UiSettings()
+    {
+        folder.createDirectory();
+    }
+
+    ~UiSettings() override
+    {
+        dravik::detail::renameFile = ::rename;
+        folder.deleteRecursively();
+    }
+
+    DravikUiSettings storeOver (const juce::File& f)
+    {
+        DravikUiSettings store;
+        store.file = f;
+        store.reload();
+        return store;
+    }
+
+    juce::StringArray keysOf (const juce::File& f)
+    {
+        juce::StringArray keys;
+
+        const auto parsed = juce::JSON::parse (f.loadFileAsString());
+
+        if (auto* object = parsed.getDynamicObject())
+            for (const auto& property : object->getProperties())
+                keys.add (property.name.toString());
+
+        return keys;
+    }
+
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("kirne-settings-" + juce::Uuid().toString()) };
+    juce::File file { folder.getChildFile ("KIRNE/ui-settings.json") };
+};
+
+std::atomic<int> busyLeft { 0 };
+
+int busyRename (const char* from, const char* to)
+{
+    if (busyLeft.load() > 0)
+    {
+        --busyLeft;
+        errno = EBUSY;
+        return -1;
+    }
+
+    return ::rename (from, to);
+}
+
+void pump (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+} // namespace
+
+TEST_F (UiSettings, AnythingButAnObjectReadsAsDefaults)
+{
+    struct Case
+    {
+        const char* label;
+        const char* text; // null: no file at all
+        int uiWidth;
+        bool reduceMotion, showHints, quickstartSeen;
+    };
+    const Case cases[] = {
+        { "missing", nullptr, 0, false, true, false },
+        { "empty", "", 0, false, true, false },
+        { "malformed", "{\"uiWidth\": 12", 0, false, true, false },
+        { "array", "[1, 2, 3]", 0, false, true, false },
+        { "number", "42", 0, false, true, false },
+        { "string", "\"hello\"", 0, false, true, false },
+        { "null", "null", 0, false, true, false },
+        { "object", "{\"uiWidth\": 1280, \"reduceMotion\": true, \"showHints\": false, \"quickstartSeen\": true}",
+          1280, true, false, true },
+    };
+    file.getParentDirectory().createDirectory();
+
+    for (const auto& c : cases)
+    {
+        file.deleteFile();
+
+        if (c.text != nullptr)
+            ASSERT_TRUE (file.replaceWithText (c.text));
+
+        const auto store = storeOver (file);
+        EXPECT_TRUE (store.root.isObject()) << c.label;
+        EXPECT_EQ (store.uiWidth(), c.uiWidth) << c.label;
+        EXPECT_EQ (store.reduceMotion(), c.reduceMotion) << c.label;
+        EXPECT_EQ (store.showHints(), c.showHints) << c.label;
+        EXPECT_EQ (store.quickstartSeen(), c.quickstartSeen) << c.label;
+        EXPECT_EQ (file.existsAsFile(), c.text != nullptr) << c.label << ": reload never writes";
+    }
+}
+
+TEST_F (UiSettings, AnEqualValueWritesNothing)
+{
+    auto store = storeOver (file);
+    store.set ("showHints", true); // absent: differs from nothing, so this one writes
+    ASSERT_TRUE (file.existsAsFile());
+
+    const juce::String without ("{\"uiWidth\": 900}");
+    ASSERT_TRUE (file.replaceWithText (without));
+    store.reload();
+    store.set ("uiWidth", 900);
+    EXPECT_EQ (file.loadFileAsString(), without); // no "version" added either
+}
+
+TEST_F (UiSettings, KeysKeepTheFileOrderThenTheOrderFirstSet)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"uiWidth\": 1100, \"futureKey\": \"kept\"}"));
+    auto store = storeOver (file);
+    store.set ("reduceMotion", true);
+    store.set ("quickstartSeen", true);
+    EXPECT_EQ (keysOf (file).joinIntoString (","), "uiWidth,futureKey,reduceMotion,version,quickstartSeen");
+    EXPECT_EQ (juce::JSON::parse (file.loadFileAsString())["futureKey"].toString(), "kept");
+    EXPECT_EQ (static_cast<int> (juce::JSON::parse (file.loadFileAsString())["version"]), 1);
+}
+
+TEST_F (UiSettings, TheFolderIsCreated)
+{
+    ASSERT_FALSE (file.getParentDirectory().exists());
+    auto store = storeOver (file);
+    store.set ("uiWidth", 1000);
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (keysOf (file).joinIntoString (","), "uiWidth,version");
+}
+
+TEST_F (UiSettings, TwoStoresOnOneFileKeepEachOthersChanges)
+{
+    auto first = storeOver (file);
+    auto second = storeOver (file);
+    first.set ("reduceMotion", true);
+    second.set ("showHints", false);
+
+    const auto reread = storeOver (file);
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_FALSE (reread.showHints());
+    EXPECT_TRUE (second.reduceMotion()); // the second store now sees the first one's write
+}
+
+TEST_F (UiSettings, ACorruptFileIsKeptUntilARealChange)
+{
+    file.getParentDirectory().createDirectory();
+    const juce::String corrupt ("{\"reduceMotion\": tru");
+    ASSERT_TRUE (file.replaceWithText (corrupt));
+    auto store = storeOver (file);
+    EXPECT_EQ (file.loadFileAsString(), corrupt);
+
+    store.set ("quickstartSeen", true);
+    const auto reread = storeOver (file);
+    EXPECT_TRUE (reread.quickstartSeen());
+    EXPECT_EQ (keysOf (file).joinIntoString (","), "quickstartSeen,version");
+}
+
+TEST_F (UiSettings, AFileCorruptedAfterReloadKeepsTheInMemoryKeys)
+{
+    auto store = storeOver (file);
+    store.set ("uiWidth", 1234);
+    store.set ("reduceMotion", true);
+    const juce::String corrupt ("garbage");
+    ASSERT_TRUE (file.replaceWithText (corrupt));
+
+    store.set ("uiWidth", 1234); // equal to what this store knows: the damaged file stays
+    EXPECT_EQ (file.loadFileAsString(), corrupt);
+
+    store.set ("quickstartSeen", true);
+    const auto reread = storeOver (file);
+    EXPECT_EQ (reread.uiWidth(), 1234);
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_TRUE (reread.quickstartSeen());
+}
+
+TEST_F (UiSettings, ABusyTargetIsRetried)
+{
+    auto store = storeOver (file);
+    dravik::detail::renameFile = busyRename;
+    busyLeft = 2;
+    store.set ("uiWidth", 1500);
+    EXPECT_FALSE (file.existsAsFile());
+    pump (600);
+    EXPECT_EQ (storeOver (file).uiWidth(), 1500);
+}
+
+TEST_F (UiSettings, ANewerWriteWinsOverAPendingRetry)
+{
+    auto store = storeOver (file);
+    dravik::detail::renameFile = busyRename;
+    busyLeft = 1;
+    store.set ("uiWidth", 1500); // busy: a retry is pending
+    store.set ("uiWidth", 1600); // succeeds at once
+    pump (600);
+    EXPECT_EQ (storeOver (file).uiWidth(), 1600);
+}
