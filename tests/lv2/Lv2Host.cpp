@@ -35,6 +35,15 @@ float asFloat (const LilvNode* node)
 {
     return node != nullptr && lilv_node_is_literal (node) ? lilv_node_as_float (node) : NAN;
 }
+
+// Takes ownership of the node.
+std::string textOf (LilvNode* node)
+{
+    const OwnedNode owned (node);
+    if (node == nullptr)
+        return {};
+    return lilv_node_is_uri (node) ? lilv_node_as_uri (node) : lilv_node_as_string (node);
+}
 } // namespace
 
 UridMap::UridMap()
@@ -84,14 +93,6 @@ Lv2Host::~Lv2Host()
     lilv_world_free (world);
 }
 
-std::string Lv2Host::nodeText (LilvNode* node) const
-{
-    const OwnedNode owned (node);
-    if (node == nullptr)
-        return {};
-    return lilv_node_is_uri (node) ? lilv_node_as_uri (node) : lilv_node_as_string (node);
-}
-
 std::vector<Lv2Host::Parameter> Lv2Host::enumeratedParameters() const
 {
     const OwnedNode writable (lilv_new_uri (world, LV2_PATCH__writable));
@@ -124,7 +125,7 @@ std::vector<Lv2Host::Parameter> Lv2Host::enumeratedParameters() const
         LILV_FOREACH (nodes, p, points)
         {
             const LilvNode* point = lilv_nodes_get (points, p);
-            parameter.points.push_back ({ nodeText (lilv_world_get (world, point, label.node, nullptr)),
+            parameter.points.push_back ({ textOf (lilv_world_get (world, point, label.node, nullptr)),
                                           asFloat (OwnedNode (lilv_world_get (world, point, value.node, nullptr)).node) });
         }
         lilv_nodes_free (points);
@@ -138,12 +139,12 @@ std::vector<Lv2Host::Parameter> Lv2Host::enumeratedParameters() const
 
 std::string Lv2Host::makerHomepage() const
 {
-    return nodeText (lilv_plugin_get_author_homepage (plugin));
+    return textOf (lilv_plugin_get_author_homepage (plugin));
 }
 
 std::string Lv2Host::makerMailbox() const
 {
-    return nodeText (lilv_plugin_get_author_email (plugin));
+    return textOf (lilv_plugin_get_author_email (plugin));
 }
 
 std::string Lv2Host::instantiate (double sampleRate)

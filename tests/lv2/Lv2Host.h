@@ -80,7 +80,6 @@ public:
     static constexpr int blockSize = 512;
 
 private:
-    std::string nodeText (LilvNode* node) const;
     void writeInputSequence();
 
     UridMap urids;
