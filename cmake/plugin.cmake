@@ -13,6 +13,7 @@ juce_add_plugin(KIRNE
     PRODUCT_NAME "KIRNE"
     PLUGIN_NAME "KIRNE"
     COMPANY_NAME "Dravik"
+    COMPANY_WEBSITE "${KIRNE_MAKER_SITE}"
     BUNDLE_ID "com.dravik.kirne"
     PLUGIN_MANUFACTURER_CODE Drvk
     PLUGIN_CODE Kirn
@@ -34,6 +35,16 @@ juce_add_plugin(KIRNE
 
 target_compile_definitions(KIRNE PUBLIC
     JucePlugin_LV2URI="${KIRNE_LV2_URI}")
+
+# JUCE's helper rewrites dsp.ttl after every link of the LV2 binary; the mend runs
+# right after it, and a change to the mend relinks so that it runs again.
+if(TARGET KIRNE_LV2)
+    set(mend_lv2 "${CMAKE_SOURCE_DIR}/cmake/mend-lv2-dsp-ttl.cmake")
+    add_custom_command(TARGET KIRNE_LV2 POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:KIRNE_LV2>/dsp.ttl" -P "${mend_lv2}"
+        VERBATIM)
+    set_property(TARGET KIRNE_LV2 APPEND PROPERTY LINK_DEPENDS "${mend_lv2}")
+endif()
 
 target_link_libraries(KIRNE
     PRIVATE
