@@ -35,6 +35,9 @@ public:
     // The plate and its rows as a draw list.
     chrome::Face face() const;
 
+    // The preset field, the settings control and the help and menu buttons
+    // stay reachable through the panel, so the overlays can be swapped or closed.
+    bool hitTest (int x, int y) override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;

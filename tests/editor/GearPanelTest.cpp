@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 
 #include "GearPanel.h"
+#include "TopStrip.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,20 @@ TEST_F (GearPanelTest, SeparatorsAndInformationDoNothingOutsideCloses)
     EXPECT_TRUE (gear.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (gear.keyPressed (juce::KeyPress ('a')));
     EXPECT_EQ (calls.joinIntoString (","), "close,close");
+}
+
+TEST_F (GearPanelTest, StripControlsAndCornerButtonsShowThrough)
+{
+    gear.open();
+    const auto preset = reso::chrome::stripHit (reso::chrome::Ctl::presetName).getCentre().toInt();
+    const auto settings = reso::chrome::stripHit (reso::chrome::Ctl::settings).getCentre().toInt();
+    EXPECT_FALSE (gear.hitTest (preset.x, preset.y));
+    EXPECT_FALSE (gear.hitTest (settings.x, settings.y));
+    EXPECT_FALSE (gear.hitTest (949, 20));
+    EXPECT_FALSE (gear.hitTest (977, 20));
+    EXPECT_TRUE (gear.hitTest (935, 20));
+    EXPECT_TRUE (gear.hitTest (600, 60));
+    EXPECT_TRUE (gear.hitTest (10, 300));
 }
 
 TEST_F (GearPanelTest, UserPresetCanBeDeleted)
