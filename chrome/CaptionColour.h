@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Widgets.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace reso::chrome
+{
+// A control's caption brightens with hover and turns to its accent while pressed.
+inline std::uint32_t captionColour (const Mode& m, std::uint32_t accent)
+{
+    const auto hovered = mix (0x8C8A85, 0xEDE9E1, std::min ((1.0f - m.press) * m.hover, 1.0f));
+    return mix (hovered, accent, std::min (m.press, 1.0f));
+}
+} // namespace reso::chrome
