@@ -250,7 +250,7 @@ TEST_F (ValueEntryLook, OpenOverAControlShowingTheValueSelected)
     EXPECT_EQ (entry.getBounds(), juce::Rectangle<int> (70, 64, 100, 28));
 
     const auto image = window.createComponentSnapshot (window.getLocalBounds());
-    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR);
+    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("chrome");
     ASSERT_TRUE (folder.createDirectory());
     const auto file = folder.getChildFile ("value-entry.png");
     file.deleteFile();
