@@ -21,6 +21,19 @@ function(kirne_add_juce_test_binary name)
     target_link_libraries(${name} PRIVATE kirne_juce)
 endfunction()
 
+# Tests of a binary whose names match `pattern` take keyboard focus in a native
+# window; they share the display's one input focus and so never run side by side.
+function(kirne_share_native_focus name pattern)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_native_focus.cmake")
+    file(WRITE "${script}" "foreach(test \${${name}_TESTS})
+    if(test MATCHES \"${pattern}\")
+        set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK native_focus)
+    endif()
+endforeach()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
 add_subdirectory(tests/engine)
 add_subdirectory(tests/display)
 add_subdirectory(tests/kit)
