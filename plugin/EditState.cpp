@@ -237,4 +237,21 @@ void EditState::notify()
             onChange();
     });
 }
+bool EditState::undoAvailable() const
+{
+    const juce::ScopedLock sl (lock);
+    return ! undoStack.empty();
+}
+
+bool EditState::redoAvailable() const
+{
+    const juce::ScopedLock sl (lock);
+    return ! redoStack.empty();
+}
+
+bool EditState::slotBActive() const
+{
+    const juce::ScopedLock sl (lock);
+    return activeIsB;
+}
 } // namespace reso

@@ -30,6 +30,11 @@ public:
     void selectSlot (bool b);
     void copyActiveToOther();
 
+    // Read under the lock: the host may restore the slots on its own thread.
+    bool undoAvailable() const;
+    bool redoAvailable() const;
+    bool slotBActive() const;
+
     // The "ab" text the host state carries.
     juce::String serialise() const;
     void restore (const juce::String& text);

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "BootLog.h"
+#include "RureRuvodu.h"
 #include "ParamIndex.h"
 #include "Parameters.h"
 
@@ -74,7 +75,7 @@ juce::AudioProcessorParameter* ViziVidudodiv::getBypassParameter() const
 
 juce::AudioProcessorEditor* ViziVidudodiv::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new RureRuvodu (*this);
 }
 
 bool ViziVidudodiv::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -196,7 +196,11 @@ int PresetBank::saveUser (const juce::String& name, const std::vector<PresetValu
     if (dravik::writeTextAtomically (target, toXml (s, values)) != dravik::WriteOutcome::written)
         return -1;
     rescan();
-    return indexOf (userFolder(), s);
+    // By file: another user file can carry the same name.
+    for (size_t i = (size_t) factoryCount; i < entries.size(); ++i)
+        if (entries[i].file == target)
+            return (int) i;
+    return -1;
 }
 
 int PresetBank::importFile (const juce::File& file)
@@ -208,6 +212,17 @@ int PresetBank::importFile (const juce::File& file)
     if (name.isEmpty())
         name = file.getFileNameWithoutExtension();
     return saveUser (name, values, false);
+}
+
+int PresetBank::rewriteUser (const juce::File& file, const juce::String& name, const std::vector<PresetValue>& values)
+{
+    if (dravik::writeTextAtomically (file, toXml (name, values)) != dravik::WriteOutcome::written)
+        return -1;
+    rescan();
+    for (size_t i = (size_t) factoryCount; i < entries.size(); ++i)
+        if (entries[i].file == file)
+            return (int) i;
+    return -1;
 }
 
 bool PresetBank::writeDefault (const std::vector<PresetValue>& values) const

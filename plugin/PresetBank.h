@@ -43,6 +43,8 @@ public:
     int indexOf (const juce::String& folder, const juce::String& name) const;
     int saveUser (const juce::String& name, const std::vector<PresetValue>& values, bool overwrite);
     int importFile (const juce::File& file);
+    // Writes over one user file, keeping its file name; returns its index after the rescan.
+    int rewriteUser (const juce::File& file, const juce::String& name, const std::vector<PresetValue>& values);
 
     bool writeDefault (const std::vector<PresetValue>& values) const;
     bool readDefault (std::vector<PresetValue>& values) const;

@@ -10,11 +10,18 @@ std::pair<juce::String, juce::String> ViziVidudodiv::currentPreset() const
     return { presetFolder, presetName };
 }
 
-void ViziVidudodiv::setCurrentPreset (const juce::String& folder, const juce::String& name)
+void ViziVidudodiv::setCurrentPreset (const juce::String& folder, const juce::String& name, const juce::File& file)
 {
     const juce::ScopedLock sl (presetLock);
     presetFolder = folder;
     presetName = name;
+    presetFile = file;
+}
+
+juce::File ViziVidudodiv::currentUserFile() const
+{
+    const juce::ScopedLock sl (presetLock);
+    return presetFolder == PresetBank::userFolder() ? presetFile : juce::File();
 }
 
 std::vector<PresetValue> ViziVidudodiv::currentSoundValues() const
@@ -44,13 +51,21 @@ void ViziVidudodiv::loadPreset (int index)
 
     const auto& entry = presetBank.entries[(size_t) index];
     editState.edit ([this, &entry] { applyPresetValues (entry.values); });
-    setCurrentPreset (entry.folder, entry.name);
+    setCurrentPreset (entry.folder, entry.name, entry.file);
 }
 
 int ViziVidudodiv::currentPresetIndex() const
 {
-    const auto [folder, name] = currentPreset();
-    return presetBank.indexOf (folder, name);
+    const juce::ScopedLock sl (presetLock);
+    // Two user files can hold the same name: the loaded file tells them apart.
+    if (presetFile != juce::File())
+        for (size_t i = 0; i < presetBank.entries.size(); ++i)
+        {
+            const auto& entry = presetBank.entries[i];
+            if (entry.file == presetFile && entry.folder == presetFolder && entry.name == presetName)
+                return (int) i;
+        }
+    return presetBank.indexOf (presetFolder, presetName);
 }
 
 void ViziVidudodiv::stepPreset (int direction)
@@ -68,11 +83,19 @@ void ViziVidudodiv::stepPreset (int direction)
 
 bool ViziVidudodiv::saveCurrentAsUser (const juce::String& name, bool overwrite)
 {
-    const int index = presetBank.saveUser (name, currentSoundValues(), overwrite);
+    // Saving a loaded user preset under its own name rewrites its file, which may
+    // not be the first file carrying that name.
+    juce::String current;
+    const auto file = currentUserFile();
+    const bool inPlace = overwrite && file != juce::File() && isUsingUserPreset (&current)
+                         && (name == current || PresetBank::sanitise (name) == current);
+    const int index = inPlace ? presetBank.rewriteUser (file, current, currentSoundValues())
+                              : presetBank.saveUser (name, currentSoundValues(), overwrite);
     if (index < 0)
         return false;
 
-    setCurrentPreset (presetBank.entries[(size_t) index].folder, presetBank.entries[(size_t) index].name);
+    const auto& entry = presetBank.entries[(size_t) index];
+    setCurrentPreset (entry.folder, entry.name, entry.file);
     return true;
 }
 
@@ -81,11 +104,17 @@ bool ViziVidudodiv::deleteCurrentUser()
     if (! isUsingUserPreset (nullptr))
         return false;
 
-    const int index = currentPresetIndex();
-    if (index < 0)
-        return false;
+    // Only the loaded file goes, never another one carrying the same name.
+    auto file = currentUserFile();
+    if (file == juce::File())
+    {
+        const int index = currentPresetIndex();
+        if (index < 0)
+            return false;
+        file = presetBank.entries[(size_t) index].file;
+    }
 
-    const bool ok = presetBank.entries[(size_t) index].file.deleteFile();
+    const bool ok = file.deleteFile();
     presetBank.rescan();
     setCurrentPreset ({}, {});
     return ok;

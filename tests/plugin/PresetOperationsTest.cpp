@@ -88,6 +88,85 @@ TEST_F (PresetOperationsTest, SavingAndDeletingUserPresets)
     EXPECT_EQ (proc->presetBank.indexOf ("MY PRESETS", "PAD (SECOND)"), -1);
 }
 
+// Two user files carrying one name: saving and deleting act on the loaded one.
+class TwinPresetsTest : public PresetOperationsTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (dir.createDirectory());
+        ASSERT_TRUE (a.replaceWithText (reso::PresetBank::toXml ("TWIN", { { "depth", 0.1f } })));
+        ASSERT_TRUE (b.replaceWithText (reso::PresetBank::toXml ("TWIN", { { "depth", 0.2f } })));
+        proc->presetBank.rescan();
+        factory = proc->presetBank.factoryCount;
+        ASSERT_EQ (entryCount(), factory + 2);
+    }
+
+    float savedDepth (const juce::File& file)
+    {
+        juce::String name;
+        std::vector<reso::PresetValue> values;
+        EXPECT_TRUE (reso::PresetBank::parse (file.loadFileAsString(), name, values));
+        EXPECT_EQ (name, "TWIN");
+        for (const auto& value : values)
+            if (value.id == "depth")
+                return value.v;
+        return -1.0f;
+    }
+
+    juce::File dir = proc->presetBank.userDir();
+    juce::File a = dir.getChildFile ("a.kirnepreset");
+    juce::File b = dir.getChildFile ("b.kirnepreset");
+    int factory = 0;
+};
+
+TEST_F (TwinPresetsTest, SaveRewritesTheLoadedFileAndDeleteRemovesOnlyIt)
+{
+    proc->loadPreset (factory + 1);
+    ASSERT_EQ (proc->presetBank.entries[(size_t) factory + 1].file, b);
+    setPlain ("depth", 0.7f);
+
+    ASSERT_TRUE (proc->saveCurrentAsUser ("TWIN", true));
+    EXPECT_NEAR (savedDepth (b), 0.7f, 1e-5f);
+    EXPECT_NEAR (savedDepth (a), 0.1f, 1e-5f);
+    EXPECT_FALSE (dir.getChildFile ("TWIN.kirnepreset").exists());
+    EXPECT_EQ (entryCount(), factory + 2);
+    EXPECT_EQ (proc->currentPresetIndex(), factory + 1);
+    EXPECT_EQ (proc->presetLabel(), "MY PRESETS / TWIN");
+
+    EXPECT_TRUE (proc->deleteCurrentUser());
+    EXPECT_FALSE (b.exists());
+    EXPECT_TRUE (a.existsAsFile());
+    EXPECT_EQ (proc->presetLabel(), "INIT");
+}
+
+TEST_F (TwinPresetsTest, SaveUnderAnotherNameOrWithoutOverwriteLeavesTheLoadedFile)
+{
+    proc->loadPreset (factory + 1);
+    setPlain ("depth", 0.7f);
+    ASSERT_TRUE (proc->saveCurrentAsUser ("TWIN", false));
+    EXPECT_TRUE (dir.getChildFile ("TWIN.kirnepreset").existsAsFile()); // a third file
+    EXPECT_NEAR (savedDepth (b), 0.2f, 1e-5f);
+
+    proc->loadPreset (factory + 1);
+    ASSERT_TRUE (proc->saveCurrentAsUser ("other", true));
+    EXPECT_TRUE (dir.getChildFile ("OTHER.kirnepreset").existsAsFile());
+    EXPECT_NEAR (savedDepth (b), 0.2f, 1e-5f);
+}
+
+TEST_F (TwinPresetsTest, AfterAStateRestoreTheFirstFileWithTheNameIsUsed)
+{
+    proc->loadPreset (factory + 1);
+    juce::MemoryBlock saved;
+    proc->getStateInformation (saved);
+    proc->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    EXPECT_EQ (proc->currentPresetIndex(), factory);
+    EXPECT_TRUE (proc->deleteCurrentUser());
+    EXPECT_FALSE (a.exists());
+    EXPECT_TRUE (b.existsAsFile());
+}
+
 TEST_F (PresetOperationsTest, DeletingAFactoryPresetIsRefused)
 {
     const int index = indexOf ("BASS", "BOX CUT");

@@ -1,0 +1,44 @@
+#include "PluginProcessor.h"
+#include "RureRuvodu.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+// One whole-editor repaint at the default 1000 × 560 into an image, as the
+// software path paints it each frame. Must stay well inside a 60 Hz tick.
+namespace
+{
+void useTemporaryHome()
+{
+    static const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                 .getChildFile ("kirne-bench-home-" + juce::Uuid().toString());
+    home.createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+}
+
+void EditorRepaint (benchmark::State& state)
+{
+    useTemporaryHome();
+    juce::ScopedJuceInitialiser_GUI gui;
+    auto processor = std::make_unique<reso::ViziVidudodiv>();
+    processor->loadPreset (processor->presetBank.indexOf ("VOCALS", "SIBILANT SOFT"));
+    {
+        auto editor = std::make_unique<reso::RureRuvodu> (*processor);
+        editor->setSize (1000, 560);
+        for (int i = 0; i < 120; ++i)
+            editor->tickUi();
+
+        juce::Image image (juce::Image::ARGB, 1000, 560, true);
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, true);
+            benchmark::DoNotOptimize (image.getPixelAt (5, 300));
+        }
+    }
+}
+} // namespace
+
+BENCHMARK (EditorRepaint)->Unit (benchmark::kMillisecond);

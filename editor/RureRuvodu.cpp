@@ -1,0 +1,250 @@
+#include "RureRuvodu.h"
+
+#include "DravikResizeCorner.h"
+#include "Paint.h"
+#include "WindowSizing.h"
+
+namespace reso
+{
+namespace
+{
+constexpr juce::uint32 accent = 0xFFFFBE26;
+
+dravik::ui::DravikUiSettings openSettings (const juce::File& file)
+{
+    dravik::ui::DravikUiSettings settings;
+    settings.file = file;
+    settings.reload();
+    return settings;
+}
+} // namespace
+
+std::atomic<int> RureRuvodu::openEditors { 0 };
+
+RureRuvodu::Content::Content()
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (false, true);
+}
+
+void RureRuvodu::Content::paint (juce::Graphics& g)
+{
+    if (hole)
+        g.excludeClipRegion ({ 12, 48, 700, 500 });
+    g.fillAll (chrome::col (0x16171A, 1.0f));
+}
+
+void RureRuvodu::Content::paintOverChildren (juce::Graphics& g)
+{
+    if (paintOver)
+        paintOver (g);
+}
+
+RureRuvodu::RureRuvodu (ViziVidudodiv& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      settings (openSettings (p.presetBank.root.getChildFile ("ui-settings.json"))),
+      menu (productInfo()),
+      about (productInfo()),
+      quickstart ("KIRNE", juce::Colour (accent))
+{
+    constrainer.setFixedAspectRatio ((double) sizing::canvasWidth / sizing::canvasHeight);
+    constrainer.setSizeLimits (sizing::minWidth, sizing::minHeight, sizing::maxWidth, sizing::maxHeight);
+
+    lookAndFeel.setAccent (juce::Colour (accent));
+    setLookAndFeel (&lookAndFeel);
+
+    content = std::make_unique<Content>();
+    addAndMakeVisible (*content);
+    content->setBounds (0, 0, sizing::canvasWidth, sizing::canvasHeight);
+
+    strip = std::make_unique<ui::StripPanel>();
+    content->addAndMakeVisible (*strip);
+    browser = std::make_unique<ui::BrowserPanel> (processor);
+    content->addChildComponent (*browser);
+
+    browser->onClose = [this] { closeOverlays(); };
+    browser->onChanged = [this] { refreshStrip(); };
+    strip->onHit = [this] (ui::StripPanel::Hit hit) { onStripHit (hit); };
+    processor.editState.onChange = [this] { refreshStrip(); };
+
+    refreshStrip();
+
+    content->addAndMakeVisible (menuButton);
+    menuButton.setBounds (964, 8, 26, 24);
+    addChildComponent (about);
+    addChildComponent (menu);
+    addChildComponent (quickstart);
+    addChildComponent (valueEntry);
+
+    applyStartingWidth();
+
+    ++processor.openEditorCount;
+    ++openEditors;
+
+    content->hole = false;
+    content->setOpaque (true);
+    content->repaint();
+
+    startTimerHz (60);
+}
+
+RureRuvodu::~RureRuvodu()
+{
+    stopTimer();
+    rememberClosedWidth (getWidth());
+    processor.editState.onChange = nullptr;
+    --openEditors;
+    --processor.openEditorCount;
+    setConstrainer (nullptr);
+    setLookAndFeel (nullptr);
+    browser.reset();
+    strip.reset();
+    content.reset();
+}
+
+void RureRuvodu::applyStartingWidth()
+{
+    const int wanted = processor.uiSizeKnown.load() ? processor.uiW.load() : lastClosedWidth();
+
+    // In this order: the framework's setConstrainer makes a new corner of its own.
+    setConstrainer (&constrainer);
+    setResizable (true, true);
+    dravik::ui::DravikResizeCorner::adopt (*this);
+
+    const int width = sizing::openingWidth (wanted, fitMaxWidth());
+    setSize (width, sizing::heightFor (width));
+    limitToFit();
+
+    menu.currentScale = sizing::scalePercent (getWidth());
+    menu.repaint();
+}
+
+void RureRuvodu::limitToFit()
+{
+    const int fit = fitMaxWidth();
+    constrainer.setSizeLimits (sizing::minWidth, sizing::minHeight, fit, sizing::maxHeightFor (fit));
+    if (getWidth() > fit)
+        setSize (fit, sizing::heightFor (fit));
+}
+
+int RureRuvodu::fitMaxWidth() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const juce::Displays::Display* display = nullptr;
+    if (isOnDesktop() || getPeer() != nullptr)
+        display = displays.getDisplayForRect (getScreenBounds());
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return sizing::maxWidth;
+    return sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight());
+}
+
+void RureRuvodu::resized()
+{
+    // Hosts may lay the view out at 0 × 0 for a moment: that size is neither
+    // scaled to nor remembered.
+    if (getWidth() < 1)
+        return;
+
+    content->setTransform (juce::AffineTransform::scale ((float) getWidth() / (float) sizing::canvasWidth));
+    content->setBounds (0, 0, sizing::canvasWidth, sizing::canvasHeight);
+    processor.uiW.exchange (getWidth());
+    processor.uiH.exchange (getHeight());
+    processor.uiSizeKnown.store (true);
+    layoutFamily();
+}
+
+void RureRuvodu::visibilityChanged()
+{
+    if (isShowing())
+        limitToFit();
+}
+
+void RureRuvodu::tickUi()
+{
+    const int scale = sizing::scalePercent (getWidth());
+    if (scale != lastScale)
+    {
+        lastScale = scale;
+        menu.currentScale = scale;
+        menu.repaint();
+    }
+
+    refreshStrip();
+    strip->tick();
+
+    const int n = openEditors.load();
+    if (n != lastOpenCount)
+        lastOpenCount = n;
+
+    followRenderer();
+}
+
+void RureRuvodu::followRenderer()
+{
+    if (content->isOpaque())
+        return;
+    content->hole = false;
+    content->setOpaque (true);
+    content->repaint();
+}
+
+void RureRuvodu::refreshStrip()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<RureRuvodu> (this)] {
+            if (safe != nullptr)
+                safe->refreshStrip();
+        });
+        return;
+    }
+
+    const auto label = processor.presetLabel();
+    juce::String folder, name = label;
+    if (label.contains (" / "))
+    {
+        folder = label.upToFirstOccurrenceOf (" / ", false, false);
+        name = label.fromFirstOccurrenceOf (" / ", false, false);
+    }
+    auto& edits = processor.editState;
+    strip->setState (folder, name, edits.undoAvailable(), edits.redoAvailable(), edits.slotBActive(), browser->isVisible());
+}
+
+void RureRuvodu::closeOverlays()
+{
+    browser->setVisible (false);
+    refreshStrip();
+}
+
+void RureRuvodu::onStripHit (ui::StripPanel::Hit hit)
+{
+    auto& edits = processor.editState;
+    switch (hit)
+    {
+        case ui::StripPanel::undo: edits.undo(); break;
+        case ui::StripPanel::redo: edits.redo(); break;
+        case ui::StripPanel::previous: processor.stepPreset (-1); break;
+        case ui::StripPanel::next: processor.stepPreset (1); break;
+        case ui::StripPanel::slotA: edits.selectSlot (false); break;
+        case ui::StripPanel::slotB: edits.selectSlot (true); break;
+        case ui::StripPanel::copy: edits.copyActiveToOther(); break;
+        case ui::StripPanel::presetName:
+        {
+            const bool wasOpen = browser->isVisible();
+            closeOverlays();
+            if (wasOpen)
+                return;
+            browser->setVisible (true);
+            browser->toFront (true);
+            browser->open();
+            break;
+        }
+        case ui::StripPanel::settings: closeOverlays(); return;
+        default: return;
+    }
+    refreshStrip();
+}
+} // namespace reso

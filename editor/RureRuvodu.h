@@ -1,0 +1,93 @@
+#pragma once
+
+#include "BrowserPanel.h"
+#include "DravikAboutWindow.h"
+#include "DravikIntro.h"
+#include "DravikLookAndFeel.h"
+#include "DravikMainMenu.h"
+#include "DravikMenuButton.h"
+#include "DravikProductInfo.h"
+#include "DravikQuickstart.h"
+#include "DravikUiSettings.h"
+#include "DravikValueEntry.h"
+#include "PluginProcessor.h"
+#include "RatioConstrainer.h"
+#include "StripPanel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace reso
+{
+// The plug-in's one view: a 1000 × 560 canvas scaled by width / 1000, kept at
+// that ratio between 750 and the widest the screen allows, driven by one 60 Hz timer.
+class RureRuvodu : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    // The canvas every panel lives on, in canvas units.
+    class Content : public juce::Component
+    {
+    public:
+        Content();
+        void paint (juce::Graphics& g) override;
+        void paintOverChildren (juce::Graphics& g) override;
+
+        std::function<void (juce::Graphics&)> paintOver;
+        bool hole = false; // the display's renderer draws the well itself
+    };
+
+    explicit RureRuvodu (ViziVidudodiv& processor);
+    ~RureRuvodu() override;
+
+    void visibilityChanged() override;
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+    dravik::ui::DravikProductInfo productInfo() const;
+    // The licences link for a plug-in binary: its bundle's Resources/Licenses
+    // folder when there is one, else the maker's home page.
+    static juce::String licencesLink (const juce::File& executable, const juce::String& home);
+
+    juce::File settingsFile() const;
+    int lastClosedWidth() const;
+    void rememberClosedWidth (int width);
+    bool oldQuickstartSeen() const;
+    int fitMaxWidth() const;
+    void tickUi();
+    void refreshStrip();
+    void layoutFamily() {}
+
+    static std::atomic<int> openEditors;
+
+    ViziVidudodiv& processor;
+    dravik::ui::DravikLookAndFeel lookAndFeel;
+    dravik::ui::DravikUiSettings settings;
+    dravik::ui::DravikMenuButton menuButton;
+    dravik::ui::DravikMainMenu menu;
+    dravik::ui::DravikAboutWindow about;
+    dravik::ui::DravikQuickstart quickstart;
+    dravik::ui::DravikValueEntry valueEntry;
+    dravik::ui::DravikIntro intro;
+    dravik::ui::DravikIntroLayers introLayers;
+    bool quickstartTried = false;
+    int lastScale = -1;
+    RatioConstrainer constrainer;
+    std::unique_ptr<Content> content;
+    std::unique_ptr<ui::StripPanel> strip;
+    std::unique_ptr<ui::BrowserPanel> browser;
+    int lastOpenCount = -1;
+
+private:
+    void timerCallback() override { tickUi(); }
+    void applyStartingWidth();
+    void limitToFit();
+    void onStripHit (ui::StripPanel::Hit hit);
+    void closeOverlays();
+    void followRenderer();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RureRuvodu)
+};
+} // namespace reso

@@ -1,0 +1,53 @@
+#include "RureRuvodu.h"
+
+#include "SupportFiles.h"
+#include "WindowSizing.h"
+
+namespace reso
+{
+juce::File RureRuvodu::settingsFile() const
+{
+    return processor.presetBank.root.getChildFile ("ui-settings.json");
+}
+
+int RureRuvodu::lastClosedWidth() const
+{
+    return sizing::closedWidthFrom (processor.presetBank.root.getChildFile ("window.size").loadFileAsString());
+}
+
+void RureRuvodu::rememberClosedWidth (int width)
+{
+    if (width < sizing::minWidth || width > sizing::maxWidth)
+        return;
+    const auto& root = processor.presetBank.root;
+    root.createDirectory();
+    dravik::writeTextAtomically (root.getChildFile ("window.size"), juce::String (width));
+    settings.set ("uiWidth", width);
+}
+
+bool RureRuvodu::oldQuickstartSeen() const
+{
+    return processor.presetBank.root.getChildFile ("quickstart.seen").existsAsFile();
+}
+
+juce::String RureRuvodu::licencesLink (const juce::File& executable, const juce::String& home)
+{
+    const auto licences = executable.getParentDirectory().getSiblingFile ("Resources").getChildFile ("Licenses");
+    return licences.isDirectory() ? juce::URL (licences).toString (false) : home;
+}
+
+dravik::ui::DravikProductInfo RureRuvodu::productInfo() const
+{
+    dravik::ui::DravikProductInfo info;
+    info.name = "KIRNE";
+    info.tagline = "Resonance suppressor";
+    info.accent = juce::Colour (0xFFFFBE26);
+    info.version = KIRNE_VERSION;
+    info.format = juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType);
+    info.formats = juce::CharPointer_UTF8 ("VST3 \xc2\xb7 AU");
+    info.links.productPage = info.links.home + "/products/kirne";
+    info.links.notesPage = info.links.productPage;
+    info.links.licences = licencesLink (juce::File::getSpecialLocation (juce::File::currentExecutableFile), info.links.home);
+    return info;
+}
+} // namespace reso

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace reso::sizing
+{
+constexpr int canvasWidth = 1000;
+constexpr int canvasHeight = 560;
+constexpr int minWidth = 750;
+constexpr int minHeight = 420;
+constexpr int maxWidth = 2000;
+constexpr int maxHeight = 1120;
+
+// The window height for a width: width × 0.56 rounded half up.
+int heightFor (int width);
+
+// The tallest window a fit width allows: width × 0.56 rounded up.
+int maxHeightFor (int fitWidth);
+
+// The widest window a user area of W × H allows, leaving 48 pixels of height
+// and 16 of width free; 2000 when no display is known.
+int fitWidthFor (int areaWidth, int areaHeight);
+
+// A wanted width brought into 750 … fit.
+int openingWidth (int wanted, int fitWidth);
+
+// The UI scale in percent for a window width, ties to even.
+int scalePercent (int width);
+
+// The text of "window.size": a leading integer after trimming, 1000 when below 1.
+int closedWidthFrom (const juce::String& text);
+// The display's frame-rate cap for the number of open editors; 0 means none.
+int fpsCapFor (int openEditors);
+} // namespace reso::sizing

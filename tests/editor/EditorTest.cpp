@@ -1,0 +1,192 @@
+#include "EditorFixture.h"
+#include "Screenshot.h"
+#include "WindowSizing.h"
+
+#include <thread>
+
+namespace
+{
+using Editor = kirne::test::EditorFixture;
+
+TEST_F (Editor, StartingWidthComesFromTheHostStateOrTheWindowFile)
+{
+    const int fit = openEditor().fitMaxWidth();
+    closeEditor();
+    productFile ("window.size").deleteFile();
+    struct Case
+    {
+        const char* file; // nullptr: none
+        int expected;
+    };
+    for (const auto& c : { Case { nullptr, 1000 }, Case { " 1234\n", std::min (1234, fit) }, Case { "letters", 1000 },
+                           Case { "0", 1000 }, Case { "-5", 1000 }, Case { "3000", fit }, Case { "700", 750 } })
+    {
+        proc = std::make_unique<reso::ViziVidudodiv>();
+        if (c.file != nullptr)
+            ASSERT_TRUE (productFile ("window.size").replaceWithText (c.file));
+        auto& e = openEditor();
+        EXPECT_EQ (e.getWidth(), c.expected) << (c.file ? c.file : "none");
+        EXPECT_EQ (e.getHeight(), reso::sizing::heightFor (c.expected));
+        EXPECT_EQ (e.menu.currentScale, reso::sizing::scalePercent (c.expected));
+        editor->setSize (1, 1); // closing below 750 leaves the file as it was
+        closeEditor();
+        productFile ("window.size").deleteFile();
+    }
+
+    // A restored size wins over the file, clamped the same way.
+    for (const auto& [stored, expected] : { std::pair { 5000, std::min (2000, fit) }, std::pair { 300, 750 } })
+    {
+        proc = std::make_unique<reso::ViziVidudodiv>();
+        auto state = proc->apvts.copyState();
+        state.setProperty ("uiW", stored, nullptr);
+        juce::MemoryBlock block;
+        proc->copyXmlToBinary (*state.createXml(), block);
+        proc->setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (openEditor().getWidth(), expected) << stored;
+        closeEditor();
+    }
+}
+
+TEST_F (Editor, ASecondEditorOpensAtTheFirstOnesLastWidth)
+{
+    openEditor().setSize (1100, reso::sizing::heightFor (1100));
+    EXPECT_EQ (proc->uiW.load(), 1100);
+    closeEditor();
+    productFile ("window.size").deleteFile();
+    EXPECT_EQ (openEditor().getWidth(), 1100);
+}
+
+TEST_F (Editor, ClosingRemembersOnlyWidthsInRange)
+{
+    for (int width : { 749, 2001, 1999 })
+    {
+        openEditor().setSize (width, reso::sizing::heightFor (width));
+        closeEditor();
+        pump (20);
+        const auto file = productFile ("window.size");
+        if (width == 1999)
+        {
+            EXPECT_EQ (file.loadFileAsString(), "1999");
+            EXPECT_EQ ((int) juce::JSON::parse (productFile ("ui-settings.json")).getProperty ("uiWidth", 0), 1999);
+        }
+        else
+        {
+            EXPECT_FALSE (file.exists()) << width;
+        }
+    }
+}
+
+TEST_F (Editor, AZeroSizeLayoutChangesNothing)
+{
+    auto& e = openEditor();
+    const auto transform = e.content->getTransform();
+    e.setSize (0, 0);
+    EXPECT_EQ (proc->uiW.load(), 1000);
+    EXPECT_EQ (proc->uiH.load(), 560);
+    EXPECT_TRUE (e.content->getTransform().isIdentity() == transform.isIdentity());
+    EXPECT_FALSE (e.content->getTransform().isSingularity());
+
+    e.setSize (1280, 717);
+    EXPECT_FLOAT_EQ (e.content->getTransform().mat00, 1.28f);
+    EXPECT_EQ (proc->uiW.load(), 1280);
+    EXPECT_EQ (proc->uiH.load(), 717);
+}
+
+TEST_F (Editor, OpenEditorCountsRiseAndFall)
+{
+    const int before = reso::RureRuvodu::openEditors.load();
+    auto first = std::make_unique<reso::RureRuvodu> (*proc);
+    auto second = std::make_unique<reso::RureRuvodu> (*proc);
+    EXPECT_EQ (reso::RureRuvodu::openEditors.load(), before + 2);
+    EXPECT_EQ (proc->openEditorCount.load(), 2);
+    first.reset();
+    EXPECT_EQ (reso::RureRuvodu::openEditors.load(), before + 1);
+    EXPECT_EQ (proc->openEditorCount.load(), 1);
+    second.reset();
+    EXPECT_EQ (reso::RureRuvodu::openEditors.load(), before);
+    EXPECT_EQ (proc->openEditorCount.load(), 0);
+}
+
+TEST_F (Editor, ProductInfoAndLicencesLink)
+{
+    const auto info = openEditor().productInfo();
+    EXPECT_EQ (info.name, "KIRNE");
+    EXPECT_EQ (info.tagline, "Resonance suppressor");
+    EXPECT_EQ (info.accent, juce::Colour (0xFFFFBE26));
+    EXPECT_EQ (info.version, "1.0.3");
+    EXPECT_TRUE (info.build.isEmpty());
+    EXPECT_EQ (info.format, juce::AudioProcessor::getWrapperTypeDescription (proc->wrapperType));
+    EXPECT_EQ (info.formats, juce::String (juce::CharPointer_UTF8 ("VST3 \xc2\xb7 AU")));
+    EXPECT_EQ (info.links.productPage, info.links.home + "/products/kirne");
+    EXPECT_EQ (info.links.notesPage, info.links.productPage);
+
+    const auto bundle = home.path().getChildFile ("KIRNE.vst3/Contents");
+    const auto binary = bundle.getChildFile ("x86_64-linux/KIRNE.so");
+    ASSERT_TRUE (binary.create());
+    EXPECT_EQ (reso::RureRuvodu::licencesLink (binary, "https://home"), "https://home");
+    const auto licences = bundle.getChildFile ("Resources/Licenses");
+    ASSERT_TRUE (licences.createDirectory());
+    EXPECT_EQ (reso::RureRuvodu::licencesLink (binary, "https://home"), juce::URL (licences).toString (false));
+}
+
+TEST_F (Editor, CanvasPaintsItsBackgroundOpaque)
+{
+    auto& e = openEditor();
+    EXPECT_TRUE (e.content->isOpaque());
+    EXPECT_FALSE (e.content->hole);
+    const auto image = e.createComponentSnapshot (e.getLocalBounds());
+    EXPECT_EQ (image.getPixelAt (5, 300).getARGB(), 0xFF16171Au);
+    kirne::test::saveScreenshot (image, "editor", "editor-default.png");
+
+    // A canvas left with a hole becomes whole again on the next tick.
+    e.content->hole = true;
+    e.content->setOpaque (false);
+    const auto holed = e.content->createComponentSnapshot ({ 0, 0, 1000, 560 }, false);
+    EXPECT_EQ (holed.getPixelAt (300, 300).getAlpha(), 0);
+    EXPECT_EQ (holed.getPixelAt (5, 300).getARGB(), 0xFF16171Au);
+    e.tickUi();
+    EXPECT_TRUE (e.content->isOpaque());
+    EXPECT_FALSE (e.content->hole);
+}
+
+TEST_F (Editor, StateRestoredOnAnotherThreadRefreshesTheStripOnTheMessageThread)
+{
+    auto& e = openEditor();
+    proc->loadPreset (proc->presetBank.indexOf ("VOCALS", "SIBILANT SOFT"));
+    juce::MemoryBlock block;
+    proc->getStateInformation (block);
+    proc->presetFolder = {};
+    proc->presetName = {};
+    e.refreshStrip();
+    EXPECT_EQ (e.strip->model.presetName, "INIT");
+
+    std::thread host ([&] { proc->setStateInformation (block.getData(), (int) block.getSize()); });
+    host.join();
+    EXPECT_EQ (e.strip->model.presetName, "INIT");
+    pump (50);
+    EXPECT_EQ (e.strip->model.folder, "VOCALS");
+    EXPECT_EQ (e.strip->model.presetName, "SIBILANT SOFT");
+
+    // A refresh queued after the editor closed does nothing.
+    std::thread late ([&] { e.refreshStrip(); });
+    late.join();
+    closeEditor();
+    pump (50);
+}
+
+TEST_F (Editor, ClosingWithWorkPendingIsSafe)
+{
+    auto& e = openEditor();
+    e.browser->setVisible (true);
+    e.browser->open();
+    e.browser->say ("DEFAULT SET");
+    juce::MemoryBlock block;
+    proc->getStateInformation (block);
+    std::thread host ([&] { proc->setStateInformation (block.getData(), (int) block.getSize()); });
+    host.join();
+    e.setSize (1200, reso::sizing::heightFor (1200));
+    closeEditor();
+    pump (2800);
+    EXPECT_EQ (productFile ("window.size").loadFileAsString(), "1200");
+}
+} // namespace

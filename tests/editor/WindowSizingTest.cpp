@@ -1,0 +1,81 @@
+#include "RatioConstrainer.h"
+#include "WindowSizing.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace reso::sizing;
+
+TEST (WindowSizing, FitWidthLeavesRoomAroundTheWindow)
+{
+    struct Case
+    {
+        int w, h, expected;
+    };
+    for (const auto& c : { Case { 1440, 875, 1424 }, Case { 1440, 900, 1424 }, Case { 640, 480, 750 },
+                           Case { 3840, 2160, 2000 }, Case { 1920, 700, 1164 } })
+        EXPECT_EQ (fitWidthFor (c.w, c.h), c.expected) << c.w << " x " << c.h;
+    EXPECT_EQ (maxHeightFor (1424), 798);
+    EXPECT_EQ (heightFor (1424), 797);
+}
+
+TEST (WindowSizing, HeightScaleAndStoredWidth)
+{
+    EXPECT_EQ (heightFor (1000), 560);
+    EXPECT_EQ (heightFor (1071), 600);
+    EXPECT_EQ (heightFor (750), 420);
+    EXPECT_EQ (scalePercent (1005), 100);
+    EXPECT_EQ (scalePercent (1015), 102);
+    EXPECT_EQ (scalePercent (1280), 128);
+
+    struct Case
+    {
+        const char* text;
+        int expected;
+    };
+    for (const auto& c : { Case { " 1234\n", 1234 }, Case { "abc", 1000 }, Case { "0", 1000 }, Case { "-5", 1000 },
+                           Case { "", 1000 }, Case { "3000", 3000 }, Case { "700", 700 } })
+        EXPECT_EQ (closedWidthFrom (c.text), c.expected) << c.text;
+
+    EXPECT_EQ (openingWidth (3000, 1424), 1424);
+    EXPECT_EQ (openingWidth (700, 1424), 750);
+    EXPECT_EQ (openingWidth (1234, 1424), 1234);
+}
+
+TEST (WindowSizing, FrameRateCapFollowsTheNumberOfOpenEditors)
+{
+    const std::pair<int, int> table[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 40 }, { 4, 40 },
+                                          { 5, 30 }, { 8, 30 }, { 9, 20 }, { 40, 20 } };
+    for (const auto& [open, cap] : table)
+        EXPECT_EQ (fpsCapFor (open), cap) << open;
+}
+
+TEST (RatioConstrainer, KeepsTheRatioAndTheOppositeEdges)
+{
+    reso::RatioConstrainer c;
+    c.setSizeLimits (750, 420, 1424, 798);
+    const juce::Rectangle<int> previous (100, 50, 1000, 560);
+    struct Case
+    {
+        juce::Rectangle<int> proposed;
+        bool top, left;
+        juce::Rectangle<int> expected;
+    };
+    const Case cases[] = {
+        { { 100, 50, 1000, 600 }, false, false, { 100, 50, 1071, 600 } }, // bottom edge alone
+        { { 100, 50, 1000, 561 }, false, false, { 100, 50, 1000, 560 } }, // one pixel keeps the width
+        { { 0, -10, 1100, 620 }, true, true, { 0, -6, 1100, 616 } },      // top-left: bottom-right stays
+        { { 100, 50, 5000, 2800 }, false, false, { 100, 50, 1424, 797 } },
+        { { 100, 50, 300, 100 }, false, false, { 100, 50, 750, 420 } },
+    };
+    for (const auto& k : cases)
+    {
+        auto bounds = k.proposed;
+        c.checkBounds (bounds, previous, {}, k.top, k.left, false, false);
+        EXPECT_EQ (bounds, k.expected) << k.proposed.toString();
+        if (k.top && k.left)
+            EXPECT_EQ (bounds.getBottomRight(), previous.getBottomRight());
+    }
+}
+} // namespace
