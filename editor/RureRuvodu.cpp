@@ -60,22 +60,43 @@ RureRuvodu::RureRuvodu (ViziVidudodiv& p)
 
     strip = std::make_unique<ui::StripPanel>();
     content->addAndMakeVisible (*strip);
+    rail = std::make_unique<ui::RailPanel> (processor);
+    content->addAndMakeVisible (*rail);
+    lowProtect = std::make_unique<ui::LowProtectPanel> (processor);
+    content->addAndMakeVisible (*lowProtect);
     browser = std::make_unique<ui::BrowserPanel> (processor);
     content->addChildComponent (*browser);
+    gear = std::make_unique<ui::GearPanel> (processor);
+    content->addChildComponent (*gear);
 
     browser->onClose = [this] { closeOverlays(); };
     browser->onChanged = [this] { refreshStrip(); };
+    gear->onClose = [this] { closeOverlays(); };
+    gear->onSaveAs = [this]
+    {
+        closeOverlays();
+        browser->setVisible (true);
+        browser->toFront (true);
+        browser->open();
+        refreshStrip();
+        browser->beginSaveAs();
+    };
+    gear->onDelete = [this]
+    {
+        processor.deleteCurrentUser();
+        closeOverlays();
+    };
+    gear->onQuickstart = [this]
+    {
+        closeOverlays();
+        showQuickstart();
+    };
     strip->onHit = [this] (ui::StripPanel::Hit hit) { onStripHit (hit); };
     processor.editState.onChange = [this] { refreshStrip(); };
 
     refreshStrip();
 
-    content->addAndMakeVisible (menuButton);
-    menuButton.setBounds (964, 8, 26, 24);
-    addChildComponent (about);
-    addChildComponent (menu);
-    addChildComponent (quickstart);
-    addChildComponent (valueEntry);
+    wireFamily();
 
     applyStartingWidth();
 
@@ -98,7 +119,10 @@ RureRuvodu::~RureRuvodu()
     --processor.openEditorCount;
     setConstrainer (nullptr);
     setLookAndFeel (nullptr);
+    gear.reset();
     browser.reset();
+    lowProtect.reset();
+    rail.reset();
     strip.reset();
     content.reset();
 }
@@ -164,6 +188,9 @@ void RureRuvodu::visibilityChanged()
 
 void RureRuvodu::tickUi()
 {
+    intro.update();
+    firstRunRule();
+
     const int scale = sizing::scalePercent (getWidth());
     if (scale != lastScale)
     {
@@ -172,6 +199,8 @@ void RureRuvodu::tickUi()
         menu.repaint();
     }
 
+    rail->tick();
+    lowProtect->tick();
     refreshStrip();
     strip->tick();
 
@@ -216,6 +245,7 @@ void RureRuvodu::refreshStrip()
 void RureRuvodu::closeOverlays()
 {
     browser->setVisible (false);
+    gear->setVisible (false);
     refreshStrip();
 }
 
@@ -242,7 +272,14 @@ void RureRuvodu::onStripHit (ui::StripPanel::Hit hit)
             browser->open();
             break;
         }
-        case ui::StripPanel::settings: closeOverlays(); return;
+        case ui::StripPanel::settings:
+        {
+            const bool wasOpen = gear->isVisible();
+            closeOverlays();
+            if (! wasOpen)
+                gear->open();
+            return;
+        }
         default: return;
     }
     refreshStrip();

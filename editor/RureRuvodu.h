@@ -10,7 +10,11 @@
 #include "DravikQuickstart.h"
 #include "DravikUiSettings.h"
 #include "DravikValueEntry.h"
+#include "GearPanel.h"
+#include "HelpButton.h"
+#include "LowProtectPanel.h"
 #include "PluginProcessor.h"
+#include "RailPanel.h"
 #include "RatioConstrainer.h"
 #include "StripPanel.h"
 
@@ -58,7 +62,9 @@ public:
     int fitMaxWidth() const;
     void tickUi();
     void refreshStrip();
-    void layoutFamily() {}
+    void refreshFamilyMenu();
+    void showQuickstart();
+    void layoutFamily();
 
     static std::atomic<int> openEditors;
 
@@ -66,6 +72,7 @@ public:
     dravik::ui::DravikLookAndFeel lookAndFeel;
     dravik::ui::DravikUiSettings settings;
     dravik::ui::DravikMenuButton menuButton;
+    ui::HelpButton helpButton;
     dravik::ui::DravikMainMenu menu;
     dravik::ui::DravikAboutWindow about;
     dravik::ui::DravikQuickstart quickstart;
@@ -77,7 +84,10 @@ public:
     RatioConstrainer constrainer;
     std::unique_ptr<Content> content;
     std::unique_ptr<ui::StripPanel> strip;
+    std::unique_ptr<ui::RailPanel> rail;
+    std::unique_ptr<ui::LowProtectPanel> lowProtect;
     std::unique_ptr<ui::BrowserPanel> browser;
+    std::unique_ptr<ui::GearPanel> gear;
     int lastOpenCount = -1;
 
 private:
@@ -87,6 +97,12 @@ private:
     void onStripHit (ui::StripPanel::Hit hit);
     void closeOverlays();
     void followRenderer();
+    void wireFamily();
+    void migrateLegacyWidth();
+    void firstRunRule();
+    void menuButtonClicked();
+    void applyScale (int percent);
+    void hideMenu();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RureRuvodu)
 };
