@@ -42,6 +42,7 @@ void Detector::prepare(int fftSize, double sampleRate, const Tuning& t, int samp
     exclLo.assign((size_t) bins, 0);
     exclHi.assign((size_t) bins, 0);
     sideCapped.assign((size_t) bins, 0);
+    inverses.assign(3 * (size_t) bins, 0.0);
     for (int i = 0; i < bins; ++i)
     {
         const float hz = (float) i * binHz;
@@ -53,6 +54,11 @@ void Detector::prepare(int fftSize, double sampleRate, const Tuning& t, int samp
         refHi[(size_t) i] = std::min(bins - 1, std::max(i + half, (int) std::ceil(i * r)));
         exclLo[(size_t) i] = std::max(1, std::min(i - tuning.exclMinBins, (int) std::floor(i / e)));
         exclHi[(size_t) i] = std::min(bins - 1, std::max(i + tuning.exclMinBins, (int) std::ceil(i * e)));
+        const auto inverse = [](int count) { return count > 0 ? 1.0 / count : 0.0; };
+        const size_t u = (size_t) i;
+        inverses[3 * u] = inverse((refHi[u] - refLo[u] + 1) - (exclHi[u] - exclLo[u] + 1));
+        inverses[3 * u + 1] = inverse(exclLo[u] - refLo[u]);
+        inverses[3 * u + 2] = inverse(refHi[u] - exclHi[u]);
         sideCapped[(size_t) i] = tuning.sideCapDb > 0.0f && hz >= tuning.sideCapFromHz && exclLo[(size_t) i] - refLo[(size_t) i] >= 2
                                  && refHi[(size_t) i] - exclHi[(size_t) i] >= 2;
     }
@@ -161,12 +167,12 @@ void Detector::analyze(const float* raw)
         const int rLo = refLo[u], rHi = refHi[u], eLo = exclLo[u], eHi = exclHi[u];
         const int n = (rHi - rLo + 1) - (eHi - eLo + 1);
         const float s = smoothed[u];
-        const float g = n < 4 ? s : (float) ((sum(rLo, rHi) - sum(eLo, eHi)) / n);
+        const float g = n < 4 ? s : (float) ((sum(rLo, rHi) - sum(eLo, eHi)) * inverses[3 * u]);
         float prom = s - g;
         if (sideCapped[u] != 0)
         {
-            const double left = sum(rLo, eLo - 1) / (eLo - rLo);
-            const double right = sum(eHi + 1, rHi) / (rHi - eHi);
+            const double left = sum(rLo, eLo - 1) * inverses[3 * u + 1];
+            const double right = sum(eHi + 1, rHi) * inverses[3 * u + 2];
             prom = std::min(prom, tuning.sideCapDb + s - (float) std::max(left, right));
         }
         prominence[u] = prom;

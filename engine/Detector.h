@@ -101,6 +101,7 @@ private:
     std::vector<double> prefix;
     std::vector<float> ground;            // per bin: the neighbourhood level of the last update
     std::vector<std::uint8_t> sideCapped; // per bin: the side cap applies
+    std::vector<double> inverses;         // per bin: 1 / the bin counts of the reference, left and right side
     std::vector<float> levelRing;
     std::vector<std::uint8_t> stableRing;
     std::vector<int> stableCount;
