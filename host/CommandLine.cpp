@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "NumberText.h"
+
 namespace kirne::host
 {
 juce::String usage()
@@ -56,9 +58,10 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
         else if (arg == "--block")
         {
             const auto text = args[++i];
-            o.blockSize = text.getIntValue();
-            if (! text.containsOnly ("0123456789") || o.blockSize < 1 || o.blockSize > 65536)
+            juce::int64 blockSize = 0;
+            if (! parseWholeNumber (text, 1, 65536, blockSize))
                 return fail ("block size must be a whole number from 1 to 65536, not '" + text + "'");
+            o.blockSize = (int) blockSize;
         }
         else if (arg == "--set")
         {
