@@ -1,8 +1,13 @@
 #include "PluginSession.h"
 
+#include "NumberText.h"
 #include "PluginProcessor.h"
+#include "RegularFile.h"
 #include "StateFile.h"
 #include "SupportFiles.h"
+
+#include <cmath>
+#include <limits>
 
 namespace kirne::host
 {
@@ -10,11 +15,11 @@ namespace
 {
 bool parseNumber (const juce::String& text, float& value)
 {
-    const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly ("0123456789.-+eE") || ! t.containsAnyOf ("0123456789"))
+    double parsed = 0.0;
+    if (! parseFiniteNumber (text.trim(), parsed) || std::abs (parsed) > std::numeric_limits<float>::max())
         return false;
-    value = t.getFloatValue();
-    return std::isfinite (value);
+    value = (float) parsed;
+    return true;
 }
 
 // The plain value a command-line text stands for, or an error.
@@ -54,6 +59,24 @@ juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const j
         return "value " + text + " out of range for " + id + " (" + juce::String (range.start) + " to " + juce::String (range.end) + ")";
     return {};
 }
+
+// The plug-in in process and JUCE's VST3 hosting keep their state as the framework's
+// XML block: a magic number, the length of the text, the text. An LV2 state is text.
+juce::String checkState (const juce::MemoryBlock& state, bool isXmlBlock)
+{
+    const auto size = state.getSize();
+    if (size == 0)
+        return "an empty state";
+    const auto* data = state.getData();
+    if (isXmlBlock
+        && (size < 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356
+            || 8 + (juce::uint64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) > size))
+        return "no usable plug-in state (" + juce::String (size) + " bytes)";
+    return {};
+}
+
+// A host state is a few kilobytes.
+constexpr juce::int64 maxStateFileBytes = 1 << 20;
 } // namespace
 
 // Our parameter layout and presets without an audio road behind them: a hosted
@@ -260,12 +283,16 @@ juce::String PluginSession::saveState (const juce::File& file)
 
 juce::String PluginSession::restoreState (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return "state file not found: " + file.getFullPathName();
+    juce::MemoryBlock bytes;
+    if (auto error = readRegularFile (file, "state file", maxStateFileBytes, bytes); error.isNotEmpty())
+        return error;
 
     juce::MemoryBlock state;
-    if (! parseStateFile (file.loadFileAsString(), state))
+    if (! parseStateFile (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), state))
         return file.getFullPathName() + " is not a readable host state file";
+    const bool isXmlBlock = dynamic_cast<juce::LV2PluginFormat*> (pluginFormat.get()) == nullptr;
+    if (auto error = checkState (state, isXmlBlock); error.isNotEmpty())
+        return "state file " + file.getFullPathName() + " holds " + error;
 
     instance->setStateInformation (state.getData(), (int) state.getSize());
     return {};
