@@ -7,21 +7,11 @@
 #include "SupportFiles.h"
 
 #include <cmath>
-#include <limits>
 
 namespace kirne::host
 {
 namespace
 {
-bool parseNumber (const juce::String& text, float& value)
-{
-    double parsed = 0.0;
-    if (! parseFiniteNumber (text.trim(), parsed) || std::abs (parsed) > std::numeric_limits<float>::max())
-        return false;
-    value = (float) parsed;
-    return true;
-}
-
 // The plain value a command-line text stands for, or an error.
 juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const juce::String& text, float& value)
 {
@@ -35,8 +25,12 @@ juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const j
                 value = (float) i;
                 return {};
             }
-        if (parseNumber (text, value) && value == std::round (value) && value >= 0.0f && value < (float) choice->choices.size())
+        double index = 0.0;
+        if (parseFiniteNumber (text, index) && index == std::round (index) && index >= 0.0 && index < choice->choices.size())
+        {
+            value = (float) index;
             return {};
+        }
         return "value '" + text + "' out of range for " + id + " (one of: " + choice->choices.joinIntoString (", ") + ")";
     }
 
@@ -53,10 +47,12 @@ juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const j
     }
 
     const auto range = parameter.getNormalisableRange();
-    if (! parseNumber (text, value))
+    double number = 0.0;
+    if (! parseFiniteNumber (text, number))
         return "value '" + text + "' for " + id + " is not a number";
-    if (value < range.start || value > range.end)
+    if (number < range.start || number > range.end)
         return "value " + text + " out of range for " + id + " (" + juce::String (range.start) + " to " + juce::String (range.end) + ")";
+    value = (float) number;
     return {};
 }
 
