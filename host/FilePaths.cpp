@@ -12,6 +12,7 @@ struct Role
 {
     juce::File file;
     const char* name;
+    bool isState = false;
 };
 
 bool identify (const juce::File& file, struct stat& info)
@@ -41,21 +42,24 @@ juce::String checkFilePaths (const HostOptions& options)
     if (options.command == "render" || options.command == "demo")
         writes.push_back ({ options.output, "output" });
     if (options.stateIn != juce::File())
-        reads.push_back ({ options.stateIn, "state file" });
+        reads.push_back ({ options.stateIn, "state file", true });
     if (options.stateOut != juce::File())
-        writes.push_back ({ options.stateOut, "state output" });
+        writes.push_back ({ options.stateOut, "state output", true });
 
     for (size_t i = 0; i < writes.size(); ++i)
     {
         const auto& w = writes[i];
         struct stat info {};
-        if (identify (w.file, info) && S_ISDIR (info.st_mode))
-            return juce::String (w.name) + " " + w.file.getFullPathName() + " is an existing directory";
-        if (identify (w.file, info) && ! S_ISREG (info.st_mode))
-            return juce::String (w.name) + " " + w.file.getFullPathName() + " exists and is not a regular file";
+        if (identify (w.file, info))
+        {
+            if (S_ISDIR (info.st_mode))
+                return juce::String (w.name) + " " + w.file.getFullPathName() + " is an existing directory";
+            if (! S_ISREG (info.st_mode))
+                return juce::String (w.name) + " " + w.file.getFullPathName() + " exists and is not a regular file";
+        }
 
         for (const auto& r : reads)
-            if (! (w.file == options.stateOut && r.file == options.stateIn) && sameFile (w.file, r.file))
+            if (! (w.isState && r.isState) && sameFile (w.file, r.file))
                 return juce::String (w.name) + " " + w.file.getFullPathName() + " is the " + r.name + " "
                      + r.file.getFullPathName();
         for (size_t j = i + 1; j < writes.size(); ++j)
