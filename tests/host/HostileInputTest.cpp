@@ -118,9 +118,10 @@ TEST_F (HostileInputTest, EveryMalformedWavFailsWithItsReasonAndWritesNothing)
     {
         const auto input = c.file.writeTo (file ("in.wav"));
         expectRefused ({ "render", input.getFullPathName(), out }, c.message, c.name);
+        // Compared as text: comparing two empty blocks hands memcmp a null pointer.
         juce::MemoryBlock after;
         input.loadFileAsData (after);
-        EXPECT_EQ (after, juce::MemoryBlock (c.file.bytes.data(), c.file.bytes.size())) << c.name;
+        EXPECT_EQ (after.toBase64Encoding(), juce::MemoryBlock (c.file.bytes.data(), c.file.bytes.size()).toBase64Encoding()) << c.name;
     }
 }
 
