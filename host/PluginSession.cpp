@@ -284,7 +284,7 @@ juce::String PluginSession::restoreState (const juce::File& file)
         return error;
 
     juce::MemoryBlock state;
-    if (! parseStateFile (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), state))
+    if (! parseStateFile (bytes, state))
         return file.getFullPathName() + " is not a readable host state file";
     const bool isXmlBlock = dynamic_cast<juce::LV2PluginFormat*> (pluginFormat.get()) == nullptr;
     if (auto error = checkState (state, isXmlBlock); error.isNotEmpty())

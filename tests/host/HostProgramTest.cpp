@@ -103,7 +103,9 @@ TEST_F (HostProgramTest, StateAndPresetReachTheProcessor)
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     juce::MemoryBlock block;
-    ASSERT_TRUE (kirne::host::parseStateFile (state.loadFileAsString(), block));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (state.loadFileAsData (bytes));
+    ASSERT_TRUE (kirne::host::parseStateFile (bytes, block));
     const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("presetName"), "AIRY TOP");

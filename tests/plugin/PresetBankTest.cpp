@@ -33,6 +33,11 @@ juce::String presetText (const juce::String& body, const juce::String& nameAttri
            + "</VOZI_ZERAVU>";
 }
 
+juce::MemoryBlock bytesOf (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
 class PresetBankTest : public ::testing::Test
 {
 protected:
@@ -133,7 +138,7 @@ TEST_F (PresetBankTest, FileTextRoundTrip)
 
     juce::String name;
     Values values;
-    ASSERT_TRUE (reso::PresetBank::parse (text, name, values));
+    ASSERT_TRUE (reso::PresetBank::parse (bytesOf (text), name, values));
     EXPECT_EQ (name, "MY SOUND");
     ASSERT_EQ (values.size(), 30u);
     EXPECT_EQ (values[0].v, 0.42f);
@@ -164,7 +169,7 @@ TEST_F (PresetBankTest, ParseKeepsOnlySoundParametersAndRefusesWhatIsNotANumber)
         SCOPED_TRACE (c.text);
         juce::String name;
         Values values;
-        EXPECT_EQ (reso::PresetBank::parse (c.text, name, values), c.ok);
+        EXPECT_EQ (reso::PresetBank::parse (bytesOf (c.text), name, values), c.ok);
         if (c.ok)
         {
             EXPECT_EQ (values.size(), c.count);
@@ -174,7 +179,7 @@ TEST_F (PresetBankTest, ParseKeepsOnlySoundParametersAndRefusesWhatIsNotANumber)
 
     juce::String name;
     Values values;
-    ASSERT_TRUE (reso::PresetBank::parse (presetText ("<P id=\"depth\" v=\"0.5\"/>", ""), name, values));
+    ASSERT_TRUE (reso::PresetBank::parse (bytesOf (presetText ("<P id=\"depth\" v=\"0.5\"/>", "")), name, values));
     EXPECT_TRUE (name.isEmpty());
     EXPECT_EQ (values[1].id, "low_protect");
     EXPECT_EQ (values[1].v, 250.0f);
