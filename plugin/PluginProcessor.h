@@ -103,14 +103,15 @@ public:
     std::atomic<bool> uiSizeKnown { false };
     juce::String presetFolder;
     juce::String presetName;
+    juce::File presetFile; // the user file loaded last, if any
     PresetBank presetBank;
     EditState editState;
 
 private:
-    // The current preset's folder and name, always read and written together under
+    // The current preset's folder, name and file, always read and written together under
     // presetLock: the host saves and restores them on a thread of its own.
     std::pair<juce::String, juce::String> currentPreset() const;
-    void setCurrentPreset (const juce::String& folder, const juce::String& name);
+    void setCurrentPreset (const juce::String& folder, const juce::String& name, const juce::File& file = {});
 
     void applyDefaultPreset();
     void applyPresetValues (const std::vector<PresetValue>& values);

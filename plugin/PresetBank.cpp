@@ -200,7 +200,11 @@ int PresetBank::saveUser (const juce::String& name, const std::vector<PresetValu
     if (dravik::writeTextAtomically (target, toXml (s, values)) != dravik::WriteOutcome::written)
         return -1;
     rescan();
-    return indexOf (userFolder(), s);
+    // By file: another user file can carry the same name.
+    for (size_t i = (size_t) factoryCount; i < entries.size(); ++i)
+        if (entries[i].file == target)
+            return (int) i;
+    return -1;
 }
 
 int PresetBank::importFile (const juce::File& file)

@@ -10,11 +10,12 @@ std::pair<juce::String, juce::String> ViziVidudodiv::currentPreset() const
     return { presetFolder, presetName };
 }
 
-void ViziVidudodiv::setCurrentPreset (const juce::String& folder, const juce::String& name)
+void ViziVidudodiv::setCurrentPreset (const juce::String& folder, const juce::String& name, const juce::File& file)
 {
     const juce::ScopedLock sl (presetLock);
     presetFolder = folder;
     presetName = name;
+    presetFile = file;
 }
 
 std::vector<PresetValue> ViziVidudodiv::currentSoundValues() const
@@ -44,13 +45,21 @@ void ViziVidudodiv::loadPreset (int index)
 
     const auto& entry = presetBank.entries[(size_t) index];
     editState.edit ([this, &entry] { applyPresetValues (entry.values); });
-    setCurrentPreset (entry.folder, entry.name);
+    setCurrentPreset (entry.folder, entry.name, entry.file);
 }
 
 int ViziVidudodiv::currentPresetIndex() const
 {
-    const auto [folder, name] = currentPreset();
-    return presetBank.indexOf (folder, name);
+    const juce::ScopedLock sl (presetLock);
+    // Two user files can hold the same name: the loaded file tells them apart.
+    if (presetFile != juce::File())
+        for (size_t i = 0; i < presetBank.entries.size(); ++i)
+        {
+            const auto& entry = presetBank.entries[i];
+            if (entry.file == presetFile && entry.folder == presetFolder && entry.name == presetName)
+                return (int) i;
+        }
+    return presetBank.indexOf (presetFolder, presetName);
 }
 
 void ViziVidudodiv::stepPreset (int direction)
@@ -72,7 +81,8 @@ bool ViziVidudodiv::saveCurrentAsUser (const juce::String& name, bool overwrite)
     if (index < 0)
         return false;
 
-    setCurrentPreset (presetBank.entries[(size_t) index].folder, presetBank.entries[(size_t) index].name);
+    const auto& entry = presetBank.entries[(size_t) index];
+    setCurrentPreset (entry.folder, entry.name, entry.file);
     return true;
 }
 

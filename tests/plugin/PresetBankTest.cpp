@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Parameters.h"
 #include "PresetBank.h"
 #include "TempHome.h"
@@ -231,6 +232,25 @@ TEST_F (PresetBankTest, SavingNumbersTakenNamesUnlessOverwriting)
     EXPECT_EQ (bank().entries[(size_t) bank().saveUser (longName, soundValues (0.1f), false)].name, longName.substring (0, 40));
     EXPECT_EQ (bank().entries[(size_t) bank().saveUser (longName, soundValues (0.1f), false)].name,
                longName.substring (0, 36) + " 2");
+}
+
+TEST_F (PresetBankTest, ResavingOnAFullDiskKeepsTheOldFileInTheBank)
+{
+    ASSERT_GE (bank().saveUser ("VOX", soundValues (0.1f), false), 0);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (userFile ("VOX").loadFileAsData (before));
+
+    // Room for a little more than half of the new text.
+    const auto limit = (rlim_t) before.getSize() / 2 + 10;
+    EXPECT_EQ (kirne::test::runWithFileSizeLimit (limit, [this] { return bank().saveUser ("VOX", soundValues (0.9f), true) < 0 ? 0 : 1; }), 0);
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (userFile ("VOX").loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (bank().userDir().findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    bank().rescan();
+    EXPECT_EQ (userNames(), (std::vector<juce::String> { "VOX" }));
+    EXPECT_EQ (asMap (bank().entries.back().values)["depth"], 0.1f);
 }
 
 TEST_F (PresetBankTest, WithoutOverwriteAnExistingPresetIsNeverReplaced)
