@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "HostProgram.h"
 #include "StateFile.h"
 
@@ -114,6 +115,45 @@ TEST_F (HostProgramTest, StateAndPresetReachTheProcessor)
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("6.00 kHz")) << result.output;
     EXPECT_TRUE (result.output.contains ("-3.0 dB")) << result.output;
+}
+
+TEST_F (HostProgramTest, StateOutOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    const auto state = file ("state.plist");
+    ASSERT_EQ (run ({ "--state-out", state.getFullPathName(), "latency" }).exitCode, 0);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (state.loadFileAsData (before));
+
+    const auto path = state.getFullPathName();
+    const int code = kirne::test::runProgramWithFileSizeLimit (
+        (rlim_t) before.getSize() / 2, { KIRNE_HOST_PROGRAM, "--set", "trim=-3", "--state-out", path.toRawUTF8(), "latency" });
+    EXPECT_NE (code, 0);
+    juce::MemoryBlock after;
+    ASSERT_TRUE (state.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (state.getParentDirectory().findChildFiles (juce::File::findFiles, false, ".state.plist*").size(), 0);
+}
+
+TEST (StateFile, RefusesHostileTextAndReadsWhatItWrites)
+{
+    const std::string hostile[] = {
+        "<U><?" "?>>",
+        "<plist><dict><key>jucePluginState</key><data>&#x41",
+        "<!DOCTYPE x [<!ENTITY d \"QUJD\">]><plist><dict><key>jucePluginState</key><data>&d;</data></dict></plist>",
+        "<plist a=\"\xe8",
+        "<plist version=\"1.0\" version=\"1.1\"><dict><key>jucePluginState</key><data>QUJD</data></dict></plist>",
+    };
+    for (const auto& text : hostile)
+    {
+        juce::MemoryBlock state;
+        EXPECT_FALSE (kirne::host::parseStateFile ({ text.data(), text.size() }, state)) << text;
+    }
+
+    const juce::MemoryBlock original ("\x01\x02state\xff", 8);
+    const auto written = kirne::host::stateFileText (original);
+    juce::MemoryBlock state;
+    ASSERT_TRUE (kirne::host::parseStateFile ({ written.toRawUTF8(), written.getNumBytesAsUTF8() }, state));
+    EXPECT_EQ (state, original);
 }
 } // namespace
 
