@@ -21,3 +21,9 @@ elseif(KIRNE_SANITIZE)
     add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(KIRNE_FUZZ)
+    # The fuzzing build (clang): coverage for libFuzzer and both sanitizers everywhere.
+    add_compile_options(-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -2,6 +2,7 @@
 
 #include "BandResponse.h"
 #include "FlushDenormals.h"
+#include "ParamLimits.h"
 #include "PowerDb.h"
 
 #include <algorithm>
@@ -32,6 +33,11 @@ void copyInto(const std::vector<T>& from, std::vector<T>& to)
 
 void Engine::prepare(double newSampleRate, const Tuning& newTuning)
 {
+    if (!isUsableSampleRate(newSampleRate))
+    {
+        fftSize = 0; // inactive: process returns at once
+        return;
+    }
     tuning = newTuning;
     sampleRate = newSampleRate;
     fftSize = tuning.fftSize;

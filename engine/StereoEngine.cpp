@@ -1,6 +1,7 @@
 #include "StereoEngine.h"
 
 #include "FlushDenormals.h"
+#include "ParamLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,13 @@ void StereoEngine::prepare(double sampleRate, const Tuning& tuning, int channels
     channelCount = channels >= 2 ? 2 : 1;
     for (int i = 0; i < channelCount; ++i)
         engines[(size_t) i].prepare(sampleRate, tuning);
+    if (!isUsableSampleRate(sampleRate))
+    {
+        // Inactive: process leaves the audio as it is until a prepare with a usable rate.
+        cosHistory.clear();
+        sinHistory.clear();
+        return;
+    }
 
     const int n = std::max(1, tuning.fftSize);
     historyMask = n - 1;
@@ -48,12 +56,12 @@ void StereoEngine::reset()
 
 void StereoEngine::setParams(const StereoParams& newParams)
 {
-    params = newParams;
+    params = limitedParams(newParams);
     for (int i = 0; i < channelCount; ++i)
     {
         Engine& e = engines[(size_t) i];
-        e.params = newParams;
-        e.bass.lowProtectOff = newParams.lowProtectHz <= 0.0f;
+        e.params = params;
+        e.bass.lowProtectOff = params.lowProtectHz <= 0.0f;
     }
 }
 
@@ -63,9 +71,7 @@ void StereoEngine::process(float* left, float* right, int n)
         return; // not prepared
     const FlushDenormals flush;
 
-    // A non-finite trim would stick in the ramp for good; it counts as 0 dB.
-    const float trimDb = std::isfinite(params.trimDb) ? params.trimDb : 0.0f;
-    const float trimTarget = std::pow(10.0f, trimDb / 20.0f);
+    const float trimTarget = std::pow(10.0f, params.trimDb / 20.0f);
     if (trimSnap)
     {
         trimCurrent = trimTarget;

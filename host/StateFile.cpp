@@ -1,5 +1,7 @@
 #include "StateFile.h"
 
+#include "UntrustedXml.h"
+
 namespace kirne::host
 {
 juce::String stateFileText (const juce::MemoryBlock& state)
@@ -12,9 +14,9 @@ juce::String stateFileText (const juce::MemoryBlock& state)
     return plist.toString();
 }
 
-bool parseStateFile (const juce::String& text, juce::MemoryBlock& state)
+bool parseStateFile (const juce::MemoryBlock& bytes, juce::MemoryBlock& state)
 {
-    const auto plist = juce::XmlDocument::parse (text);
+    const auto plist = dravik::parseUntrustedXml (bytes.getData(), bytes.getSize());
     if (plist == nullptr || ! plist->hasTagName ("plist"))
         return false;
 

@@ -8,6 +8,6 @@ namespace kirne::host
 // "jucePluginState", as an Audio Unit host keeps it in its class-info dictionary.
 juce::String stateFileText (const juce::MemoryBlock& state);
 
-// False when the text is not such a list or holds no readable block.
-bool parseStateFile (const juce::String& text, juce::MemoryBlock& state);
+// False when the file's bytes are not such a list or hold no readable block.
+bool parseStateFile (const juce::MemoryBlock& bytes, juce::MemoryBlock& state);
 } // namespace kirne::host

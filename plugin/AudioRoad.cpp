@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParamIndex.h"
+#include "ParamLimits.h"
 #include "Parameters.h"
 
 #include <algorithm>
@@ -18,7 +19,13 @@ int roundedChoice (float raw)
 
 vesk::StereoParams ViziVidudodiv::currentParams (bool forceBypass) const
 {
-    const auto raw = [this] (int index) { return rawParams[(size_t) index]->load (std::memory_order_relaxed); };
+    // A host can send NaN; the engine then gets the parameter's last finite value.
+    const auto raw = [this] (int index) {
+        const float value = rawParams[(size_t) index]->load (std::memory_order_relaxed);
+        if (std::isfinite (value))
+            lastFiniteRaw[(size_t) index] = value;
+        return lastFiniteRaw[(size_t) index];
+    };
 
     vesk::StereoParams p;
     p.depth = raw (param::depth);
@@ -63,9 +70,14 @@ vesk::StereoParams ViziVidudodiv::currentParams (bool forceBypass) const
 
 void ViziVidudodiv::prepareToPlay (double newSampleRate, int)
 {
+    clearHooks();
+    // Some hosts prepare with a rate of 0 while scanning: nothing runs until a usable one.
+    prepared = false;
+    if (! vesk::isUsableSampleRate (newSampleRate))
+        return;
+
     sampleRate.store (newSampleRate);
     numChannels = getTotalNumInputChannels() >= 2 ? 2 : 1;
-    clearHooks();
 
     for (int i = 0; i < 3; ++i)
     {

@@ -1,5 +1,7 @@
 #include "EditState.h"
 
+#include "StrictNumber.h"
+
 #include <cmath>
 
 namespace reso
@@ -16,8 +18,8 @@ EditState::Snapshot readList (const juce::String& field)
     for (const auto& piece : juce::StringArray::fromTokens (field, ",", ""))
     {
         // The host state comes from a project file: keep every value a parameter can take.
-        const auto v = piece.getFloatValue();
-        list.push_back (std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f);
+        const auto v = dravik::readFiniteNumber (piece);
+        list.push_back (v ? (float) juce::jlimit (0.0, 1.0, *v) : 0.0f);
     }
     return list;
 }

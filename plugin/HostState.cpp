@@ -1,26 +1,43 @@
 #include "PluginProcessor.h"
 
 #include "Parameters.h"
+#include "StrictNumber.h"
+#include "UntrustedXml.h"
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace reso
 {
 namespace
 {
+// The framework writes this before the XML text of a state block.
+constexpr juce::uint32 xmlBlockMagic = 0x21324356;
+
 // Reads a whole number from the restored tree; text that is not a number reads as
 // 0. Parsed as a double so that an absurdly long number clamps instead of overflowing.
 int clampedInt (const juce::var& value, int lo, int hi)
 {
-    const double parsed = value.toString().getDoubleValue();
+    const double parsed = dravik::readNumber (value.toString()).value_or (0.0);
     if (! std::isfinite (parsed))
         return parsed > 0.0 ? hi : lo;
     return (int) juce::jlimit ((double) lo, (double) hi, std::trunc (parsed));
 }
 
-bool hasFiniteValue (const juce::XmlElement& entry)
+// The XML of a state block: the magic number, the text's length, then the text,
+// which ends at the first zero byte as the framework's reader takes it.
+std::unique_ptr<juce::XmlElement> xmlFromBlock (const void* data, int size)
 {
-    return std::isfinite (entry.getDoubleAttribute ("value"));
+    if (size < 8 || juce::ByteOrder::littleEndianInt (data) != xmlBlockMagic)
+        return {};
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    // A block shorter than the length it records is damaged and ignored whole.
+    if (length > (size_t) size - 8)
+        return {};
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto* end = static_cast<const char*> (std::memchr (text, 0, length));
+    return dravik::parseUntrustedXml (text, end != nullptr ? (size_t) (end - text) : length);
 }
 } // namespace
 
@@ -44,12 +61,7 @@ void ViziVidudodiv::getStateInformation (juce::MemoryBlock& destination)
 
 void ViziVidudodiv::setStateInformation (const void* data, int size)
 {
-    // The framework's reader parses a cut-off block as far as it goes; a block
-    // shorter than the length it records is damaged and ignored whole.
-    if (size < 8 || 8 + (juce::int64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) > size)
-        return;
-
-    auto xml = getXmlFromBinary (data, size);
+    auto xml = xmlFromBlock (data, size);
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
 
@@ -58,11 +70,19 @@ void ViziVidudodiv::setStateInformation (const void* data, int size)
         hadLowProtect = hadLowProtect || child->getStringAttribute ("id") == "low_protect";
 
     // A value that is not a finite number would reach the engine as NaN: such an
-    // entry keeps the parameter's current value.
+    // entry keeps the parameter's current value. A good one is written back in the
+    // framework's own form, so the value it reads is the value read here.
     for (auto* child : xml->getChildIterator())
-        if (child->hasAttribute ("value") && ! hasFiniteValue (*child))
-            if (auto* parameter = apvts.getParameter (child->getStringAttribute ("id")))
-                child->setAttribute ("value", parameter->convertFrom0to1 (parameter->getValue()));
+    {
+        if (! child->hasAttribute ("value"))
+            continue;
+        if (const auto value = dravik::readFiniteNumber (child->getStringAttribute ("value")))
+            child->setAttribute ("value", juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, *value));
+        else if (auto* parameter = apvts.getParameter (child->getStringAttribute ("id")))
+            child->setAttribute ("value", parameter->convertFrom0to1 (parameter->getValue()));
+        else
+            child->removeAttribute ("value");
+    }
 
     apvts.replaceState (juce::ValueTree::fromXml (*xml));
 

@@ -23,6 +23,7 @@ ViziVidudodiv::ViziVidudodiv()
     {
         rawParams[(size_t) i] = apvts.getRawParameterValue (param::idAt (i));
         jassert (rawParams[(size_t) i] != nullptr);
+        lastFiniteRaw[(size_t) i] = rawParams[(size_t) i]->load();
     }
 
     for (int e = 0; e < 3; ++e)

@@ -97,6 +97,7 @@ public:
     float scratchL[chunkSize] {};
     float scratchR[chunkSize] {};
     std::array<std::atomic<float>*, param::count> rawParams {}; // in layout order
+    mutable std::array<float, param::count> lastFiniteRaw {};   // read by currentParams alone
     std::atomic<int> uiW { 1000 };
     std::atomic<int> uiH { 560 };
     std::atomic<bool> uiSizeKnown { false };

@@ -2,12 +2,15 @@
 
 #include "FactoryPresets.h"
 #include "Parameters.h"
+#include "StrictNumber.h"
 #include "SupportFiles.h"
+#include "UntrustedXml.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +23,7 @@ const char* const presetExtension = ".kirnepreset";
 // Reads a preset file only when it is a regular file of at most maxFileBytes. The
 // checks run on the opened descriptor, and opening does not block, so a FIFO,
 // device or a file swapped in after a check cannot stall or flood the process.
-bool readPresetText (const juce::File& file, juce::String& text)
+bool readPresetBytes (const juce::File& file, juce::MemoryBlock& bytes)
 {
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -50,7 +53,7 @@ bool readPresetText (const juce::File& file, juce::String& text)
         }
         ok = ok && total < limit;
         if (ok)
-            text = juce::String::createStringFromData (buffer.data(), (int) total); // honours a byte-order mark
+            bytes.replaceAll (buffer.data(), total);
     }
     ::close (fd);
     return ok;
@@ -102,9 +105,10 @@ void PresetBank::rescan()
     files.sort();
     for (const auto& file : files)
     {
-        juce::String text, name;
+        juce::MemoryBlock bytes;
+        juce::String name;
         std::vector<PresetValue> values;
-        if (! readPresetText (file, text) || ! parse (text, name, values))
+        if (! readPresetBytes (file, bytes) || ! parse (bytes, name, values))
             continue;
         PresetEntry e;
         e.folder = userFolder();
@@ -134,9 +138,9 @@ juce::String PresetBank::toXml (const juce::String& name, const std::vector<Pres
     return xml.toString();
 }
 
-bool PresetBank::parse (const juce::String& text, juce::String& name, std::vector<PresetValue>& values)
+bool PresetBank::parse (const juce::MemoryBlock& bytes, juce::String& name, std::vector<PresetValue>& values)
 {
-    const auto xml = juce::XmlDocument::parse (text);
+    const auto xml = dravik::parseUntrustedXml (bytes.getData(), bytes.getSize());
     if (xml == nullptr || ! xml->hasTagName ("VOZI_ZERAVU"))
         return false;
 
@@ -148,14 +152,14 @@ bool PresetBank::parse (const juce::String& text, juce::String& name, std::vecto
         const auto id = p->getStringAttribute ("id");
         if (! isSoundParam (id))
             continue;
-        const auto v = (float) p->getDoubleAttribute ("v", 0.0);
         // A value that is no finite number would reach the parameters as garbage.
-        if (! std::isfinite (v))
+        const auto v = p->hasAttribute ("v") ? dravik::readFiniteNumber (p->getStringAttribute ("v")) : 0.0;
+        if (! v || std::abs (*v) > std::numeric_limits<float>::max())
         {
             values.clear();
             return false;
         }
-        values.push_back ({ id, v });
+        values.push_back ({ id, (float) *v });
         hasLowProtect = hasLowProtect || id == "low_protect";
     }
     if (! values.empty() && ! hasLowProtect)
@@ -205,9 +209,10 @@ int PresetBank::saveUser (const juce::String& name, const std::vector<PresetValu
 
 int PresetBank::importFile (const juce::File& file)
 {
-    juce::String text, name;
+    juce::MemoryBlock bytes;
+    juce::String name;
     std::vector<PresetValue> values;
-    if (! readPresetText (file, text) || ! parse (text, name, values))
+    if (! readPresetBytes (file, bytes) || ! parse (bytes, name, values))
         return -1;
     if (name.isEmpty())
         name = file.getFileNameWithoutExtension();
@@ -235,7 +240,8 @@ bool PresetBank::writeDefault (const std::vector<PresetValue>& values) const
 
 bool PresetBank::readDefault (std::vector<PresetValue>& values) const
 {
-    juce::String text, name;
-    return readPresetText (root.getChildFile ("default.kirnepreset"), text) && parse (text, name, values);
+    juce::MemoryBlock bytes;
+    juce::String name;
+    return readPresetBytes (root.getChildFile ("default.kirnepreset"), bytes) && parse (bytes, name, values);
 }
 } // namespace reso

@@ -38,7 +38,7 @@ public:
 
     static juce::String sanitise (const juce::String& name);
     static juce::String toXml (const juce::String& name, const std::vector<PresetValue>& values);
-    static bool parse (const juce::String& text, juce::String& name, std::vector<PresetValue>& values);
+    static bool parse (const juce::MemoryBlock& bytes, juce::String& name, std::vector<PresetValue>& values);
 
     int indexOf (const juce::String& folder, const juce::String& name) const;
     int saveUser (const juce::String& name, const std::vector<PresetValue>& values, bool overwrite);

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace dravik
 {
@@ -69,6 +71,25 @@ private:
 };
 } // namespace detail
 
+namespace
+{
+// Every byte or nothing: a short write (a full disk, a file-size limit) is a failure.
+bool writeAll (int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto n = ::write (fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= (size_t) n;
+    }
+    return true;
+}
+} // namespace
+
 juce::File supportRoot()
 {
     auto data = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
@@ -84,29 +105,26 @@ WriteOutcome writeTextAtomically (const juce::File& target, const juce::String& 
         return WriteOutcome::failed;
 
     target.getParentDirectory().createDirectory();
-    const auto temp = target.getSiblingFile ("." + target.getFileName() + ".tmp"
-                                             + juce::Uuid().toDashedString().substring (0, 8));
+    const auto tempPath = target.getSiblingFile ("." + target.getFileName() + ".tmp"
+                                                 + juce::Uuid().toDashedString().substring (0, 8))
+                              .getFullPathName();
+
+    const int fd = ::open (tempPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return WriteOutcome::failed;
+    // The temporary must be whole and on the disk before it replaces the target.
+    const bool complete = writeAll (fd, text.toRawUTF8(), text.getNumBytesAsUTF8()) && ::fsync (fd) == 0;
+    if (::close (fd) != 0 || ! complete)
     {
-        juce::FileOutputStream out (temp, 16384);
-        if (! out.openedOk())
-        {
-            temp.deleteFile();
-            return WriteOutcome::failed;
-        }
-        const bool wrote = out.writeText (text, false, false, nullptr);
-        out.flush();
-        if (! wrote || out.getStatus().failed())
-        {
-            temp.deleteFile();
-            return WriteOutcome::failed;
-        }
+        ::unlink (tempPath.toRawUTF8());
+        return WriteOutcome::failed;
     }
 
-    if (detail::renameFile (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+    if (detail::renameFile (tempPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
         return WriteOutcome::written;
 
     const int error = errno;
-    temp.deleteFile();
+    ::unlink (tempPath.toRawUTF8());
     return error == EBUSY || error == ETXTBSY ? WriteOutcome::busy : WriteOutcome::failed;
 }
 

@@ -19,7 +19,9 @@ enum class WriteOutcome
 };
 
 // Replaces the target through a hidden temporary sibling and one rename, so a
-// reader never sees a half-written file. Runs on the caller's thread.
+// reader never sees a half-written file. The temporary is written in full and
+// synced before the rename; on any shortfall it is removed and the target stays
+// as it was. Runs on the caller's thread.
 WriteOutcome writeTextAtomically (const juce::File& target, const juce::String& text);
 
 // One attempt now; while the target is busy, up to attempts - 1 more, intervalMs

@@ -1,66 +1,12 @@
+#include "FileSizeLimit.h"
+#include "HostProgram.h"
 #include "StateFile.h"
-#include "TempHome.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <gtest/gtest.h>
 
 namespace
 {
-// The host program run as a child process, in a temporary HOME.
-class HostProgramTest : public ::testing::Test
-{
-protected:
-    struct Run
-    {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    Run run (const juce::StringArray& args)
-    {
-        juce::StringArray command { KIRNE_HOST_PROGRAM };
-        command.addArray (args);
-        juce::ChildProcess child;
-        Run result;
-        if (! child.start (command))
-            return result;
-        result.output = child.readAllProcessOutput();
-        child.waitForProcessToFinish (60000);
-        result.exitCode = (int) child.getExitCode();
-        return result;
-    }
-
-    juce::File file (const char* name) { return home.path().getChildFile (name); }
-
-    juce::File writeWav (const char* name, int channels, int samples)
-    {
-        const auto target = file (name);
-        juce::AudioBuffer<float> buffer (channels, samples);
-        juce::Random random (5);
-        for (int ch = 0; ch < channels; ++ch)
-            for (int i = 0; i < samples; ++i)
-                buffer.setSample (ch, i, 0.2f * (random.nextFloat() - 0.5f) + 0.3f * std::sin (0.05f * (float) i));
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (target.createOutputStream().release(), 48000.0, (unsigned int) channels, 32, {}, 0));
-        writer->writeFromAudioSampleBuffer (buffer, 0, samples);
-        return target;
-    }
-
-    juce::AudioBuffer<float> readWav (const juce::File& source)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (source.createInputStream().release(), true));
-        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        return buffer;
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    kirne::test::TempHome home;
-};
+using kirne::test::HostProgramTest;
 
 TEST_F (HostProgramTest, ListsParametersWithTextsAndLatency)
 {
@@ -158,7 +104,9 @@ TEST_F (HostProgramTest, StateAndPresetReachTheProcessor)
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     juce::MemoryBlock block;
-    ASSERT_TRUE (kirne::host::parseStateFile (state.loadFileAsString(), block));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (state.loadFileAsData (bytes));
+    ASSERT_TRUE (kirne::host::parseStateFile (bytes, block));
     const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("presetName"), "AIRY TOP");
@@ -167,6 +115,45 @@ TEST_F (HostProgramTest, StateAndPresetReachTheProcessor)
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("6.00 kHz")) << result.output;
     EXPECT_TRUE (result.output.contains ("-3.0 dB")) << result.output;
+}
+
+TEST_F (HostProgramTest, StateOutOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    const auto state = file ("state.plist");
+    ASSERT_EQ (run ({ "--state-out", state.getFullPathName(), "latency" }).exitCode, 0);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (state.loadFileAsData (before));
+
+    const auto path = state.getFullPathName();
+    const int code = kirne::test::runProgramWithFileSizeLimit (
+        (rlim_t) before.getSize() / 2, { KIRNE_HOST_PROGRAM, "--set", "trim=-3", "--state-out", path.toRawUTF8(), "latency" });
+    EXPECT_NE (code, 0);
+    juce::MemoryBlock after;
+    ASSERT_TRUE (state.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (state.getParentDirectory().findChildFiles (juce::File::findFiles, false, ".state.plist*").size(), 0);
+}
+
+TEST (StateFile, RefusesHostileTextAndReadsWhatItWrites)
+{
+    const std::string hostile[] = {
+        "<U><?" "?>>",
+        "<plist><dict><key>jucePluginState</key><data>&#x41",
+        "<!DOCTYPE x [<!ENTITY d \"QUJD\">]><plist><dict><key>jucePluginState</key><data>&d;</data></dict></plist>",
+        "<plist a=\"\xe8",
+        "<plist version=\"1.0\" version=\"1.1\"><dict><key>jucePluginState</key><data>QUJD</data></dict></plist>",
+    };
+    for (const auto& text : hostile)
+    {
+        juce::MemoryBlock state;
+        EXPECT_FALSE (kirne::host::parseStateFile ({ text.data(), text.size() }, state)) << text;
+    }
+
+    const juce::MemoryBlock original ("\x01\x02state\xff", 8);
+    const auto written = kirne::host::stateFileText (original);
+    juce::MemoryBlock state;
+    ASSERT_TRUE (kirne::host::parseStateFile ({ written.toRawUTF8(), written.getNumBytesAsUTF8() }, state));
+    EXPECT_EQ (state, original);
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "Parameters.h"
 #include "PresetBank.h"
 #include "TempHome.h"
@@ -31,6 +32,11 @@ juce::String presetText (const juce::String& body, const juce::String& nameAttri
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VOZI_ZERAVU format=\"1\"" + nameAttribute + ">" + body
            + "</VOZI_ZERAVU>";
+}
+
+juce::MemoryBlock bytesOf (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 
 class PresetBankTest : public ::testing::Test
@@ -133,7 +139,7 @@ TEST_F (PresetBankTest, FileTextRoundTrip)
 
     juce::String name;
     Values values;
-    ASSERT_TRUE (reso::PresetBank::parse (text, name, values));
+    ASSERT_TRUE (reso::PresetBank::parse (bytesOf (text), name, values));
     EXPECT_EQ (name, "MY SOUND");
     ASSERT_EQ (values.size(), 30u);
     EXPECT_EQ (values[0].v, 0.42f);
@@ -164,7 +170,7 @@ TEST_F (PresetBankTest, ParseKeepsOnlySoundParametersAndRefusesWhatIsNotANumber)
         SCOPED_TRACE (c.text);
         juce::String name;
         Values values;
-        EXPECT_EQ (reso::PresetBank::parse (c.text, name, values), c.ok);
+        EXPECT_EQ (reso::PresetBank::parse (bytesOf (c.text), name, values), c.ok);
         if (c.ok)
         {
             EXPECT_EQ (values.size(), c.count);
@@ -174,7 +180,7 @@ TEST_F (PresetBankTest, ParseKeepsOnlySoundParametersAndRefusesWhatIsNotANumber)
 
     juce::String name;
     Values values;
-    ASSERT_TRUE (reso::PresetBank::parse (presetText ("<P id=\"depth\" v=\"0.5\"/>", ""), name, values));
+    ASSERT_TRUE (reso::PresetBank::parse (bytesOf (presetText ("<P id=\"depth\" v=\"0.5\"/>", "")), name, values));
     EXPECT_TRUE (name.isEmpty());
     EXPECT_EQ (values[1].id, "low_protect");
     EXPECT_EQ (values[1].v, 250.0f);
@@ -226,6 +232,25 @@ TEST_F (PresetBankTest, SavingNumbersTakenNamesUnlessOverwriting)
     EXPECT_EQ (bank().entries[(size_t) bank().saveUser (longName, soundValues (0.1f), false)].name, longName.substring (0, 40));
     EXPECT_EQ (bank().entries[(size_t) bank().saveUser (longName, soundValues (0.1f), false)].name,
                longName.substring (0, 36) + " 2");
+}
+
+TEST_F (PresetBankTest, ResavingOnAFullDiskKeepsTheOldFileInTheBank)
+{
+    ASSERT_GE (bank().saveUser ("VOX", soundValues (0.1f), false), 0);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (userFile ("VOX").loadFileAsData (before));
+
+    // Room for a little more than half of the new text.
+    const auto limit = (rlim_t) before.getSize() / 2 + 10;
+    EXPECT_EQ (kirne::test::runWithFileSizeLimit (limit, [this] { return bank().saveUser ("VOX", soundValues (0.9f), true) < 0 ? 0 : 1; }), 0);
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (userFile ("VOX").loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (bank().userDir().findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    bank().rescan();
+    EXPECT_EQ (userNames(), (std::vector<juce::String> { "VOX" }));
+    EXPECT_EQ (asMap (bank().entries.back().values)["depth"], 0.1f);
 }
 
 TEST_F (PresetBankTest, WithoutOverwriteAnExistingPresetIsNeverReplaced)

@@ -64,6 +64,40 @@ TEST_F (PresetOperationsTest, SteppingWraps)
     }
 }
 
+TEST_F (PresetOperationsTest, SteppingVisitsUserPresetsWithTheSameNameEachOnce)
+{
+    // Files named after anything, holding the names VOX, VOX and ZED.
+    const auto dir = proc->presetBank.userDir();
+    ASSERT_TRUE (dir.createDirectory());
+    const std::pair<const char*, float> files[] = { { "a", 0.1f }, { "b", 0.2f }, { "c", 0.3f } };
+    for (const auto& [file, depth] : files)
+        ASSERT_TRUE (dir.getChildFile (juce::String (file) + ".kirnepreset")
+                         .replaceWithText (reso::PresetBank::toXml (file[0] == 'c' ? "ZED" : "VOX",
+                                                                    { { "depth", depth } })));
+    proc->presetBank.rescan();
+    const int factory = proc->presetBank.factoryCount;
+    ASSERT_EQ (entryCount(), factory + 3);
+
+    proc->loadPreset (factory - 1);
+    for (int expected : { factory, factory + 1, factory + 2, 0 })
+    {
+        proc->stepPreset (1);
+        EXPECT_EQ (proc->currentPresetIndex(), expected);
+        if (expected >= factory)
+        {
+            EXPECT_NEAR (plain ("depth"), files[expected - factory].second, 1e-6f);
+        }
+    }
+
+    // Backwards as well, and deleting removes the file that is loaded.
+    proc->stepPreset (-1);
+    proc->stepPreset (-1);
+    EXPECT_EQ (proc->currentPresetIndex(), factory + 1);
+    EXPECT_TRUE (proc->deleteCurrentUser());
+    EXPECT_FALSE (dir.getChildFile ("b.kirnepreset").exists());
+    EXPECT_TRUE (dir.getChildFile ("a.kirnepreset").exists());
+}
+
 TEST_F (PresetOperationsTest, SavingAndDeletingUserPresets)
 {
     setPlain ("depth", 0.66f);
@@ -106,7 +140,9 @@ protected:
     {
         juce::String name;
         std::vector<reso::PresetValue> values;
-        EXPECT_TRUE (reso::PresetBank::parse (file.loadFileAsString(), name, values));
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (file.loadFileAsData (bytes));
+        EXPECT_TRUE (reso::PresetBank::parse (bytes, name, values));
         EXPECT_EQ (name, "TWIN");
         for (const auto& value : values)
             if (value.id == "depth")

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "SupportFiles.h"
 #include "TempHome.h"
 
@@ -129,6 +130,27 @@ TEST_F (AtomicWrite, FailedRenamesLeaveTheTargetAndNoTemporaryFile)
         EXPECT_EQ (target.loadFileAsString(), "old");
         EXPECT_EQ (namesIn (folder()), juce::StringArray ("kept.txt"));
     }
+}
+
+TEST_F (AtomicWrite, ShortWriteFailsAndLeavesTheTargetByteForByte)
+{
+    const auto target = folder().getChildFile ("kept.txt");
+    const auto old = juce::String::repeatedString ("old text ", 20);
+    ASSERT_EQ (dravik::writeTextAtomically (target, old), dravik::WriteOutcome::written);
+
+    // A disk that takes 100 bytes: the first bytes fit, the rest come back short.
+    for (const auto size : { 101, 4096, 1 << 20 })
+    {
+        const auto text = juce::String::repeatedString ("n", size);
+        const int code = kirne::test::runWithFileSizeLimit (100, [&] { return (int) dravik::writeTextAtomically (target, text); });
+        EXPECT_EQ (code, (int) dravik::WriteOutcome::failed) << size;
+        EXPECT_EQ (target.loadFileAsString(), old) << size;
+        EXPECT_EQ (namesIn (folder()), juce::StringArray ("kept.txt")) << size;
+    }
+    // What fits is still written.
+    EXPECT_EQ (kirne::test::runWithFileSizeLimit (100, [&] { return (int) dravik::writeTextAtomically (target, "fits"); }),
+               (int) dravik::WriteOutcome::written);
+    EXPECT_EQ (target.loadFileAsString(), "fits");
 }
 
 TEST_F (AtomicWrite, TargetThatIsAFolderFailsWithoutLeftovers)
