@@ -1,11 +1,9 @@
 #pragma once
 
+#include "GLWindow.h"
 #include "SceneRendererGL.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 
 namespace reso::scene
 {
@@ -19,48 +17,13 @@ struct SceneRendererGLProbe
 
 namespace kirne::test
 {
-// Pumps the message loop until done() or the time runs out.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+// Waits for the context; false (with the reason) when it never came.
+inline bool waitReady(GLWindow& window, int timeoutMs = 10000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    return true;
+    if (! window.waitSettled(timeoutMs) || ! window.renderer->ready())
+        ADD_FAILURE() << "no OpenGL context: " << window.renderer->describe();
+    return window.renderer->ready();
 }
-
-// A 1000 x 560 window on the (virtual) screen with an OpenGL renderer attached.
-class GLHost
-{
-public:
-    GLHost()
-    {
-        host.setBounds(40, 40, 1000, 560);
-        host.setOpaque(false);
-        host.addToDesktop(0);
-        host.setVisible(true);
-        renderer = std::make_unique<reso::scene::SceneRendererGL>();
-        renderer->attach(host, &host);
-        renderer->setWellBounds({ 12, 48, 700, 500 });
-    }
-
-    ~GLHost() { renderer.reset(); }
-
-    // Waits for the context; false (with the reason printed) when it never came.
-    bool waitReady(int timeoutMs = 10000)
-    {
-        const bool settled = pumpUntil([this] { return renderer->ready() || renderer->failed(); }, timeoutMs);
-        if (! settled || ! renderer->ready())
-            ADD_FAILURE() << "no OpenGL context: " << renderer->describe();
-        return renderer->ready();
-    }
-
-    juce::Component host;
-    std::unique_ptr<reso::scene::SceneRendererGL> renderer;
-};
 
 // Collects log lines from any thread.
 class LogCapture : public juce::Logger

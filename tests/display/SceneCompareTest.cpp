@@ -115,9 +115,9 @@ reso::ufuk::Item& currentLine(Frame& f) { return f.layers[3][0]; }
 class SceneCompare : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(gl.waitReady()); }
+    void SetUp() override { ASSERT_TRUE(waitReady(gl)); }
 
-    GLHost gl;
+    GLWindow gl;
     const Frame busy = busyFrame();
 };
 } // namespace

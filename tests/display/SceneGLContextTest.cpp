@@ -11,8 +11,8 @@ using reso::ufuk::Frame;
 TEST(SceneGLContext, DescribesTheContextLikeItsSetUpLine)
 {
     const LogCapture log;
-    GLHost gl;
-    ASSERT_TRUE(gl.waitReady());
+    GLWindow gl;
+    ASSERT_TRUE(waitReady(gl));
 
     const auto description = gl.renderer->describe();
     EXPECT_TRUE(description.startsWith("opengl ")) << description;
@@ -28,8 +28,8 @@ TEST(SceneGLContext, DescribesTheContextLikeItsSetUpLine)
 
 TEST(SceneGLContext, ImageRowsRunFromTheTop)
 {
-    GLHost gl;
-    ASSERT_TRUE(gl.waitReady());
+    GLWindow gl;
+    ASSERT_TRUE(waitReady(gl));
     Frame f;
     addItem(f, 0, rectItem(100, 60, 200, 20, 0xFF0000, reso::ufuk::NO_COLOUR));
 
@@ -48,8 +48,8 @@ TEST(SceneGLContext, ImageRowsRunFromTheTop)
 
 TEST(SceneGLContext, AStalledRenderThreadTimesOutWithoutWritingTheImage)
 {
-    GLHost gl;
-    ASSERT_TRUE(gl.waitReady());
+    GLWindow gl;
+    ASSERT_TRUE(waitReady(gl));
     Frame f;
     addItem(f, 0, rectItem(100, 60, 200, 20, 0xFF0000, reso::ufuk::NO_COLOUR));
 
@@ -75,7 +75,7 @@ TEST(SceneGLContext, ShaderThatDoesNotCompileFailsForGood)
 {
     const LogCapture log;
     fragmentShaderOverride = "#version 150\nthis is not glsl;\n";
-    GLHost gl;
+    GLWindow gl;
     const bool settled = pumpUntil([&gl] { return gl.renderer->failed() || gl.renderer->ready(); });
     fragmentShaderOverride = nullptr;
     ASSERT_TRUE(settled);
@@ -99,7 +99,7 @@ TEST(SceneGLContext, ProgramThatDoesNotLinkFailsForGood)
     const LogCapture log;
     // Compiles, but a program without an entry point does not link.
     fragmentShaderOverride = "#version 150\nout vec4 c;\nvoid notMain() { c = vec4(1.0); }\n";
-    GLHost gl;
+    GLWindow gl;
     const bool settled = pumpUntil([&gl] { return gl.renderer->failed() || gl.renderer->ready(); });
     fragmentShaderOverride = nullptr;
     ASSERT_TRUE(settled);
@@ -114,8 +114,8 @@ TEST(SceneGLContext, ProgramThatDoesNotLinkFailsForGood)
 TEST(SceneGLContext, ContextComesBackAfterEveryHideAndShow)
 {
     const LogCapture log;
-    GLHost gl;
-    ASSERT_TRUE(gl.waitReady());
+    GLWindow gl;
+    ASSERT_TRUE(waitReady(gl));
     const auto f = busyFrame();
 
     // Every tick does what the view does while the framework re-creates the context.
