@@ -12,7 +12,11 @@ endif()
 add_library(kirne_warnings INTERFACE)
 target_compile_options(kirne_warnings INTERFACE -Wall -Wextra -Wshadow -Wno-unused-parameter)
 
-if(KIRNE_SANITIZE)
+if(KIRNE_SANITIZE STREQUAL "thread")
+    # ThreadSanitizer for the threads the display shares state across; not part of CI.
+    add_compile_options(-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(KIRNE_SANITIZE)
     # -O1 -g1 keeps the sanitized build quick to compile while reports still name lines.
     add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
