@@ -99,8 +99,8 @@ int flatMismatches(const juce::Image& soft, const juce::Image& gl, int& flat)
 
 void writePng(const juce::Image& image, const juce::String& name)
 {
-    const juce::File dir(KIRNE_SCREENSHOT_DIR);
-    dir.createDirectory();
+    const auto dir = juce::File(KIRNE_SCREENSHOT_DIR).getChildFile("display");
+    ASSERT_TRUE(dir.createDirectory());
     const auto file = dir.getChildFile(name);
     file.deleteFile();
     juce::FileOutputStream out(file);
