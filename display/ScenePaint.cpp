@@ -1,5 +1,7 @@
 #include "ScenePaint.h"
 
+#include "Text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +18,8 @@ constexpr double maxDashes = 10000.0;
 
 void paintText(juce::Graphics& g, const Item& it)
 {
+    chrome::drawFigmaText(g, it.x, it.y, juce::String::fromUTF8(it.text.data(), (int) it.text.size()), it.size,
+                          it.tracking, it.align, it.colour, sceneAlpha(it.alpha), nullptr, false);
 }
 
 void paintRect(juce::Graphics& g, const Item& it)
