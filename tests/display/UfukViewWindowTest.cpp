@@ -75,6 +75,7 @@ TEST_F(Window, AFailedOpenGLRendererFallsBackOnTheNextTickAndPaintsTheWell)
     for (int y = 40; y < 480; y += 40)
         for (int x = 20; x < 680; x += 40)
             ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 255) << x << "," << y;
+    view->stop();
 }
 
 TEST_F(Window, ReShowingAfterALongHideDoesNotFallBack)
@@ -100,6 +101,8 @@ TEST_F(Window, ReShowingAfterALongHideDoesNotFallBack)
         view->tick(1.0 / 60.0);
     EXPECT_STREQ(view->renderer->name(), "opengl");
     EXPECT_EQ(countLines(log.all(), fallback), 0) << log.all().joinIntoString("\n");
+    // The render thread logs too: it goes before the capture does.
+    view->stop();
 }
 
 TEST_F(Window, IdleWhileHiddenAndStillWhileMarked)
