@@ -1,6 +1,7 @@
 #include "Rail.h"
 
 #include "CaptionColour.h"
+#include "Palette.h"
 
 #include <algorithm>
 
@@ -8,11 +9,6 @@ namespace reso::chrome
 {
 namespace
 {
-constexpr std::uint32_t kSaffron = 0xFFBE26;
-constexpr std::uint32_t kBright = 0xEDE9E1;
-constexpr std::uint32_t kDim = 0x8C8A85;
-constexpr std::uint32_t kHairline = 0x2E2F35;
-
 const Mode& modeOf (const RailModel& model, Ctl control)
 {
     return model.hot[static_cast<std::size_t> (control)].mode;
@@ -20,7 +16,7 @@ const Mode& modeOf (const RailModel& model, Ctl control)
 
 void separator (Face& face, const char* name, float y)
 {
-    face.rect (name, 742, y, 228, 1, kHairline, none, 1, 1);
+    face.rect (name, 742, y, 228, 1, palette::hairline, none, 1, 1);
 }
 } // namespace
 
@@ -28,20 +24,20 @@ void rail (Face& face, const RailModel& model)
 {
     face.group = "ray";
     const bool bypass = model.bypass;
-    const std::uint32_t readout = bypass ? kDim : kBright;
+    const std::uint32_t readout = bypass ? palette::dim : palette::bright;
 
-    auto& body = face.rect ("ray", 724, 48, 264, 500, none, kHairline, 1, 1);
+    auto& body = face.rect ("ray", 724, 48, 264, 500, none, palette::hairline, 1, 1);
     body.gradient = true;
     body.gradTop = 0x222328;
     body.gradBottom = 0x1C1D21;
     face.rect ("ray ust isik", 725, 49, 262, 1, 0xFFFFFF, none, 1, 0.05f);
 
     const auto& mDepth = modeOf (model, Ctl::depth);
-    face.label ("DEPTH etiket", 742, 64, "DEPTH", mix (bypass ? kDim : kBright, kSaffron, mDepth.press), 11, 'L');
-    face.text ("DEPTH ortalama", 742, 116, "AVG", 13, kDim, 14, 'L', 1);
+    face.label ("DEPTH etiket", 742, 64, "DEPTH", mix (bypass ? palette::dim : palette::bright, palette::saffron, mDepth.press), 11, 'L');
+    face.text ("DEPTH ortalama", 742, 116, "AVG", 13, palette::dim, 14, 'L', 1);
     face.text ("DEPTH deger", 940, 86, model.depthText, 44, readout, 2, 'R', 1);
-    face.text ("DEPTH birim", 970, 116, "DB", 13, kDim, 14, 'R', 1);
-    slider2 (face, "DEPTH", 742, 160, 228, model.depth, true, ! bypass, 21, 0, mDepth, kSaffron);
+    face.text ("DEPTH birim", 970, 116, "DB", 13, palette::dim, 14, 'R', 1);
+    slider2 (face, "DEPTH", 742, 160, 228, model.depth, true, ! bypass, 21, 0, mDepth, palette::saffron);
     separator (face, "ray ayrac 1", 192);
 
     struct Wide
@@ -61,9 +57,9 @@ void rail (Face& face, const RailModel& model)
         const auto& m = modeOf (model, row.control);
         const std::string caption = row.caption;
         const float step = 50.0f * static_cast<float> (i);
-        face.label (caption + " etiket", 742, 206 + step, caption, captionColour (m, kSaffron), 10, 'L');
+        face.label (caption + " etiket", 742, 206 + step, caption, captionColour (m, palette::saffron), 10, 'L');
         face.text (caption + " deger", 970, 203 + step, row.text, 15, readout, 4, 'R', 1);
-        slider2 (face, caption, 742, 236 + step, 228, row.value, false, ! bypass, 0, 16, m, kSaffron);
+        slider2 (face, caption, 742, 236 + step, 228, row.value, false, ! bypass, 0, 16, m, palette::saffron);
     }
     separator (face, "ray ayrac 2", 304);
 
@@ -78,13 +74,13 @@ void rail (Face& face, const RailModel& model)
         const auto& cell = small[j];
         const auto& m = modeOf (model, cell.control);
         const bool mixOrTrim = j >= 2;
-        const std::uint32_t accent = mixOrTrim ? model.mixTrimColour : kSaffron;
+        const std::uint32_t accent = mixOrTrim ? model.mixTrimColour : palette::saffron;
         const std::string caption = cell.caption;
         const float x0 = j % 2 == 0 ? 742.0f : 864.0f;
         const float y0 = 316.0f + 40.0f * static_cast<float> (j / 2);
         face.text (caption + " etiket", x0, y0, caption, 9, captionColour (m, accent), 14, 'L', 1);
         face.text (caption + " deger", x0 + 106, y0, cell.text, 9,
-                   bypass ? kDim : (mixOrTrim ? model.mixTrimColour : kBright), 4, 'R', 1);
+                   bypass ? palette::dim : (mixOrTrim ? model.mixTrimColour : palette::bright), 4, 'R', 1);
         slider2 (face, caption, x0, y0 + 22, 106, cell.value, false, ! bypass, 0, 12, m, accent);
     }
     separator (face, "ray ayrac 3", 396);
@@ -106,7 +102,7 @@ void rail (Face& face, const RailModel& model)
         const auto& row = selectors[k];
         const std::string caption = row.caption;
         const float y = 408.0f + 30.0f * static_cast<float> (k);
-        face.text (caption + " etiket", 742, y + 7, caption, 8, kDim, 14, 'L', 1);
+        face.text (caption + " etiket", 742, y + 7, caption, 8, palette::dim, 14, 'L', 1);
         segmented2 (face, caption, 806, y, 164, row.labels, row.selected, 22, ! bypass,
                     model.hot[static_cast<std::size_t> (row.control)]);
     }

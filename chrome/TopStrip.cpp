@@ -1,6 +1,7 @@
 #include "TopStrip.h"
 
 #include "IconItem.h"
+#include "Palette.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,12 +10,6 @@ namespace reso::chrome
 {
 namespace
 {
-constexpr std::uint32_t kSaffron = 0xFFBE26;
-constexpr std::uint32_t kBright = 0xEDE9E1;
-constexpr std::uint32_t kDim = 0x8C8A85;
-constexpr std::uint32_t kFaint = 0x6A6965;
-constexpr std::uint32_t kHairline = 0x2E2F35;
-
 const Mode& modeOf (const StripModel& model, Ctl control)
 {
     return model.hot[static_cast<std::size_t> (control)].mode;
@@ -37,26 +32,26 @@ void textButton (Face& face, const std::string& label, float x, bool enabled, co
 {
     if (! enabled)
     {
-        face.rect (label + " dugme", x, 8, 52, 24, 0x1C1D21, kHairline, 1, 1);
-        face.text (label + " yazi", x + 26, 15, label, 9, kFaint, 14, 'C', 1);
+        face.rect (label + " dugme", x, 8, 52, 24, 0x1C1D21, palette::hairline, 1, 1);
+        face.text (label + " yazi", x + 26, 15, label, 9, palette::faint, 14, 'C', 1);
         return;
     }
-    withButtonGradient (face.rect (label + " dugme", x, 8, 52, 24, none, kHairline, 1, 1), m);
-    face.text (label + " yazi", x + 26, 15, label, 9, mix (kDim, kBright, lit (m)), 14, 'C', 1);
+    withButtonGradient (face.rect (label + " dugme", x, 8, 52, 24, none, palette::hairline, 1, 1), m);
+    face.text (label + " yazi", x + 26, 15, label, 9, mix (palette::dim, palette::bright, lit (m)), 14, 'C', 1);
 }
 
 void slotButton (Face& face, const std::string& label, float x, bool active, const Mode& m)
 {
     if (active)
     {
-        face.rect (label + " yuvasi", x, 8, 26, 24, 0x2A2A24, kSaffron, 1, 1);
-        face.text (label + " harf", x + 13, 15, label, 10, kSaffron, 0, 'C', 1);
+        face.rect (label + " yuvasi", x, 8, 26, 24, 0x2A2A24, palette::saffron, 1, 1);
+        face.text (label + " harf", x + 13, 15, label, 10, palette::saffron, 0, 'C', 1);
         return;
     }
     const float t = lit (m);
     const bool resting = m.hover == 0.0f && m.press == 0.0f;
     auto& body = face.rect (label + " yuvasi", x, 8, 26, 24, resting ? none : st (0x121315, 0x1F2024, 0x1B1C1F, m),
-                            mix (kHairline, kDim, t), 1, 1);
+                            mix (palette::hairline, palette::dim, t), 1, 1);
     if (m.press > 0.0f)
     {
         body.innerShadow = true;
@@ -65,7 +60,7 @@ void slotButton (Face& face, const std::string& label, float x, bool active, con
         body.innerRadius = 4;
         body.innerAlpha = 0.6f * m.press;
     }
-    face.text (label + " harf", x + 13, 15, label, 10, mix (kFaint, kDim, t), 0, 'C', 1);
+    face.text (label + " harf", x + 13, 15, label, 10, mix (palette::faint, palette::dim, t), 0, 'C', 1);
 }
 } // namespace
 
@@ -78,29 +73,29 @@ void topStrip (Face& face, const StripModel& model)
     band.gradTop = 0x1F2024;
     band.gradBottom = 0x191A1D;
     face.rect ("ust serit alt kenar", 0, 39, 1000, 1, 0x0B0C0E, none, 1, 1);
-    iconItem (face, "isaret", "mark", 14, 8, 22, 22, kBright);
+    iconItem (face, "isaret", "mark", 14, 8, 22, 22, palette::bright);
 
-    auto& word = face.text ("kelime", 44, 9, "DRAVIK KIRNE", 16.67f, kBright, 0, 'L', 1);
+    auto& word = face.text ("kelime", 44, 9, "DRAVIK KIRNE", 16.67f, palette::bright, 0, 'L', 1);
     word.bold = true;
-    word.runs = { Seg{ 7, 12, kSaffron } };
+    word.runs = { Seg{ 7, 12, palette::saffron } };
 
     textButton (face, "UNDO", 176, model.canUndo, modeOf (model, Ctl::undo));
     textButton (face, "REDO", 234, model.canRedo, modeOf (model, Ctl::redo));
 
     const auto& mPrev = modeOf (model, Ctl::previousPreset);
-    withButtonGradient (face.rect ("preset onceki", 334, 7, 26, 26, none, kHairline, 1, 1), mPrev);
-    iconItem (face, "preset onceki ok", "chevL", 340, 13, 14, 14, mix (kDim, kBright, lit (mPrev)));
+    withButtonGradient (face.rect ("preset onceki", 334, 7, 26, 26, none, palette::hairline, 1, 1), mPrev);
+    iconItem (face, "preset onceki ok", "chevL", 340, 13, 14, 14, mix (palette::dim, palette::bright, lit (mPrev)));
 
     const auto& mField = modeOf (model, Ctl::presetName);
     const float tField = lit (mField);
-    face.rect ("preset alani", 364, 7, 272, 26, 0x121315, model.browserOpen ? kDim : mix (kHairline, kDim, tField), 1,
+    face.rect ("preset alani", 364, 7, 272, 26, 0x121315, model.browserOpen ? palette::dim : mix (palette::hairline, palette::dim, tField), 1,
                1);
     const std::string folderText = model.folder + " /";
-    face.text ("preset klasor", 376, 14, folderText, 10, mix (kFaint, kDim, tField), 14, 'L', 1);
+    face.text ("preset klasor", 376, 14, folderText, 10, mix (palette::faint, palette::dim, tField), 14, 'L', 1);
     // The name follows the folder at the mono advance per byte of the folder text.
     const float nameX = 376.0f + 9.4f + 7.4f * static_cast<float> (folderText.size());
-    face.text ("preset adi", nameX, 14, model.presetName, 10, kBright, 14, 'L', 1);
-    const auto caretColour = mix (kDim, kBright, tField);
+    face.text ("preset adi", nameX, 14, model.presetName, 10, palette::bright, 14, 'L', 1);
+    const auto caretColour = mix (palette::dim, palette::bright, tField);
     const bool caretUp = model.browserOpen || mField.press > 0.5f;
     face.line ("preset caret",
                caretUp ? std::vector<P2>{ { 612, 23 }, { 620, 23 }, { 616, 18 } }
@@ -108,22 +103,22 @@ void topStrip (Face& face, const StripModel& model)
                caretColour, 0, 1, true, caretColour);
 
     const auto& mNext = modeOf (model, Ctl::nextPreset);
-    withButtonGradient (face.rect ("preset sonraki", 640, 7, 26, 26, none, kHairline, 1, 1), mNext);
-    iconItem (face, "preset sonraki ok", "chevR", 646, 13, 14, 14, mix (kDim, kBright, lit (mNext)));
+    withButtonGradient (face.rect ("preset sonraki", 640, 7, 26, 26, none, palette::hairline, 1, 1), mNext);
+    iconItem (face, "preset sonraki ok", "chevR", 646, 13, 14, 14, mix (palette::dim, palette::bright, lit (mNext)));
 
     slotButton (face, "A", 818, ! model.slotB, modeOf (model, Ctl::slotA));
     slotButton (face, "B", 848, model.slotB, modeOf (model, Ctl::slotB));
 
     const auto& mCopy = modeOf (model, Ctl::copy);
-    const auto copyColour = mix (kDim, kBright, lit (mCopy));
-    withButtonGradient (face.rect ("A>B dugme", 878, 8, 54, 24, none, kHairline, 1, 1), mCopy);
+    const auto copyColour = mix (palette::dim, palette::bright, lit (mCopy));
+    withButtonGradient (face.rect ("A>B dugme", 878, 8, 54, 24, none, palette::hairline, 1, 1), mCopy);
     face.text ("A>B yazi", 892, 15, "A", 10, copyColour, 6, 'C', 1);
     iconItem (face, "A>B ok", "arrowR", 899.5f, 14.5f, 11, 11, copyColour);
     face.text ("A>B yazi B", 918, 15, "B", 10, copyColour, 6, 'C', 1);
 
     const auto& mMenu = modeOf (model, Ctl::settings);
-    withButtonGradient (face.rect ("menu dugme", 674, 8, 40, 24, none, kHairline, 1, 1), mMenu);
-    iconItem (face, "menu ikon", "bars", 686, 12, 16, 16, mix (kDim, kBright, lit (mMenu)));
+    withButtonGradient (face.rect ("menu dugme", 674, 8, 40, 24, none, palette::hairline, 1, 1), mMenu);
+    iconItem (face, "menu ikon", "bars", 686, 12, 16, 16, mix (palette::dim, palette::bright, lit (mMenu)));
 }
 
 juce::Rectangle<float> stripHit (Ctl control)

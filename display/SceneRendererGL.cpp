@@ -17,6 +17,8 @@ namespace
 {
 // How long the message thread waits for an image from the render thread.
 constexpr int imageTimeoutMs = 2000;
+// Far beyond any screen; larger sizes would not fit a frame buffer.
+constexpr double maxSide = 16384.0;
 
 juce::String glText(GLenum name)
 {
@@ -105,7 +107,7 @@ void SceneRendererGL::requestFrame()
 bool SceneRendererGL::renderToImage(const ufuk::Frame& frame, float imageScale, juce::Image& image)
 {
     const double w = std::round(700.0 * imageScale), h = std::round(500.0 * imageScale);
-    if (! isReady || hasFailed || ! (w >= 1.0 && h >= 1.0 && w <= 16384.0 && h <= 16384.0))
+    if (! isReady || hasFailed || ! (w >= 1.0 && h >= 1.0 && w <= maxSide && h <= maxSide))
         return false;
 
     auto job = std::make_shared<ImageJob>();

@@ -72,10 +72,22 @@ WellFurnitureLayer::WellFurnitureLayer()
 
 void WellFurnitureLayer::paint(juce::Graphics& g)
 {
+    const float s = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (shadow.isNull() || s != shadowScale)
+    {
+        shadowScale = s;
+        shadow = juce::Image(juce::Image::ARGB, pixelSpan(s, 0, 700), pixelSpan(s, 0, 500), true,
+                             juce::SoftwareImageType());
+        juce::Graphics sg(shadow);
+        sg.addTransform(juce::AffineTransform::translation(-12.0f, -48.0f).scaled(s));
+        juce::Path well;
+        well.addRoundedRectangle(12.0f, 48.0f, 700.0f, 500.0f, 0.0f);
+        dravik::ui::edge::paintInnerShadow(sg, well, juce::Colours::black.withAlpha(0.6f), 6.0f, 0.0f, 2.0f);
+    }
+    g.drawImageTransformed(shadow, juce::AffineTransform::scale(700.0f / (float) shadow.getWidth(),
+                                                                500.0f / (float) shadow.getHeight()));
+
     g.addTransform(juce::AffineTransform::translation(-12.0f, -48.0f));
-    juce::Path well;
-    well.addRoundedRectangle(12.0f, 48.0f, 700.0f, 500.0f, 0.0f);
-    dravik::ui::edge::paintInnerShadow(g, well, juce::Colours::black.withAlpha(0.6f), 6.0f, 0.0f, 2.0f);
     chrome::paintFace(g, face, 0, face.items.size());
 }
 

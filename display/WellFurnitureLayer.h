@@ -32,6 +32,12 @@ public:
     void paint(juce::Graphics& g) override;
 
     chrome::Face face;
+
+private:
+    // The well's inner shadow never changes but costs a blur of the whole well:
+    // it is drawn once per pixel scale and reused by every repaint of a drag.
+    juce::Image shadow;
+    float shadowScale = 0.0f;
 };
 
 // A diamond of half-diagonal r around (x, y), as the band handles are drawn.

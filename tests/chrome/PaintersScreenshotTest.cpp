@@ -2,6 +2,7 @@
 #include "Paint.h"
 #include "PresetMenu.h"
 #include "Rail.h"
+#include "Screenshot.h"
 #include "TopStrip.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@ juce::Image canvasOf (const Face& face)
     g.fillAll (col (0x16171A, 1));
     paintFace (g, face, 0, std::numeric_limits<std::size_t>::max());
     return image;
-}
-
-void save (const juce::Image& image, const char* name)
-{
-    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("chrome");
-    ASSERT_TRUE (folder.createDirectory());
-    auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    juce::PNGImageFormat png;
-    ASSERT_TRUE (png.writeImageToStream (image, out));
 }
 
 // Within a few levels per channel: shadows and gradients shift flat areas slightly.
@@ -75,7 +64,7 @@ TEST (PaintersScreenshot, StripRailAndLowProtect)
     reso::chrome::rail (face, rail);
     lowProtect (face, low);
     const auto image = canvasOf (face);
-    save (image, "painters.png");
+    kirne::test::saveScreenshot (image, "chrome", "painters.png");
 
     expectNear (image, 822, 12, 0x2A2A24); // active slot A body
     expectNear (image, 818.25f, 20, 0xFFBE26); // its saffron outline
@@ -108,7 +97,7 @@ TEST (PaintersScreenshot, PresetMenuOverTheStrip)
     topStrip (face, strip);
     presetMenu (face, menu, 240, 38);
     const auto image = canvasOf (face);
-    save (image, "preset-menu.png");
+    kirne::test::saveScreenshot (image, "chrome", "preset-menu.png");
 
     expectNear (image, 240 + 116, 38 + 30, 0x2B2819); // the selected USER tab
     expectNear (image, 240 + 188, 38 + 88, 0xFFBE26); // the current preset's dot

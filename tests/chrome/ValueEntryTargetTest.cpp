@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "DravikLookAndFeel.h"
 #include "DravikValueEntry.h"
 #include "EntryParam.h"
@@ -250,15 +251,7 @@ TEST_F (ValueEntryLook, OpenOverAControlShowingTheValueSelected)
     EXPECT_EQ (entry.getBounds(), juce::Rectangle<int> (70, 64, 100, 28));
 
     const auto image = window.createComponentSnapshot (window.getLocalBounds());
-    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("chrome");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("value-entry.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
+    kirne::test::saveScreenshot (image, "chrome", "value-entry.png");
 
     const auto near = [] (juce::Colour a, juce::Colour b, int tolerance = 3)
     {

@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "Paint.h"
 #include "Widgets.h"
 
@@ -100,15 +101,7 @@ TEST (WidgetSheet, PaintsEveryWidgetState)
         paintFace (g, face, 0, std::numeric_limits<std::size_t>::max());
     }
 
-    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("chrome");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("widgets.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
+    kirne::test::saveScreenshot (image, "chrome", "widgets.png");
 
     // The active raised button's left outline is saffron; the resting one's is black.
     EXPECT_EQ (pixelAt (image, 20 + 3 * 118 + 0.25f, 45).getARGB(), 0xFFFFBE26u);

@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "GLHost.h"
 #include "SceneFrames.h"
 #include "ScenePaint.h"
@@ -97,18 +98,6 @@ int flatMismatches(const juce::Image& soft, const juce::Image& gl, int& flat)
     return bad;
 }
 
-void writePng(const juce::Image& image, const juce::String& name)
-{
-    const auto dir = juce::File(KIRNE_SCREENSHOT_DIR).getChildFile("display");
-    ASSERT_TRUE(dir.createDirectory());
-    const auto file = dir.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat png;
-    ASSERT_TRUE(png.writeImageToStream(image, out));
-}
-
 // The current line, the brightest polyline of the frame.
 reso::ufuk::Item& currentLine(Frame& f) { return f.layers[3][0]; }
 
@@ -138,8 +127,8 @@ TEST_F(SceneCompare, BothRenderersDrawTheSameBusyFrame)
         EXPECT_GT(flat, soft.getWidth() * soft.getHeight() / 30) << "most of the well is flat ground";
 
         const auto tag = juce::String((int) scale) + "x.png";
-        writePng(soft, "busy_software_" + tag);
-        writePng(hard, "busy_opengl_" + tag);
+        kirne::test::saveScreenshot(soft, "display", "busy_software_" + tag);
+        kirne::test::saveScreenshot(hard, "display", "busy_opengl_" + tag);
     }
 }
 

@@ -302,3 +302,21 @@ TEST_F(Mouse, StoppingMidDragEndsTheOpenGestures)
     EXPECT_TRUE(gestures.balanced());
     EXPECT_EQ(gestures.only("end").back(), "focus_low end");
 }
+
+TEST_F(Mouse, AHoveredHandleIsMarkedUnlessItIsTheSelectedOne)
+{
+    const auto h = handle(1) - juce::Point<float>(12.0f, 48.0f);
+    const auto centre = [&](const juce::Image& image) {
+        return image.getPixelAt(juce::roundToInt(h.x), juce::roundToInt(h.y)).getARGB();
+    };
+    const auto before = centre(snapshot());
+
+    moveTo(handle(1));
+    ASSERT_EQ(view->hoverBand, 1);
+    const auto hovered = snapshot();
+    EXPECT_EQ(centre(hovered), 0xFF121315u);
+    EXPECT_GT(hovered.getPixelAt(juce::roundToInt(h.x), juce::roundToInt(h.y - 6.0f)).getBrightness(), 0.6f);
+
+    view->selectedBand = 1;
+    EXPECT_EQ(centre(snapshot()), before);
+}

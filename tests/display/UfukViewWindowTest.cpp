@@ -4,6 +4,8 @@
 
 #include "Motion.h"
 
+#include <cstring>
+
 using namespace kirne::test;
 
 namespace
@@ -52,13 +54,17 @@ TEST_F(Window, AFailedOpenGLRendererFallsBackOnTheNextTickAndPaintsTheWell)
     fragmentShaderOverride = "#version 150\nthis is not glsl;\n";
     view->start(host, false);
     ASSERT_STREQ(view->renderer->name(), "opengl");
-    const bool failed = pumpUntil([this] { return view->renderer->failed() || view->renderer->ready(); });
-    fragmentShaderOverride = nullptr;
-    ASSERT_TRUE(failed && view->renderer->failed());
-
+    // The view's own clock runs meanwhile and may already fall back while the
+    // loop is pumped. The override stays until then: a context the framework
+    // re-creates (the window being mapped) compiles the shader again.
+    const bool settled = pumpUntil([this] {
+        return view->renderer->failed() || std::strcmp(view->renderer->name(), "software") == 0;
+    });
     publish();
     view->tick(1.0 / 60.0);
     view->tick(1.0 / 60.0);
+    fragmentShaderOverride = nullptr;
+    ASSERT_TRUE(settled);
     EXPECT_STREQ(view->renderer->name(), "software");
     const auto lines = log.all();
     EXPECT_EQ(countLines(lines, fallback + "opengl FAILED: shader: "), 1) << lines.joinIntoString("\n");
@@ -69,6 +75,7 @@ TEST_F(Window, AFailedOpenGLRendererFallsBackOnTheNextTickAndPaintsTheWell)
     for (int y = 40; y < 480; y += 40)
         for (int x = 20; x < 680; x += 40)
             ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 255) << x << "," << y;
+    view->stop();
 }
 
 TEST_F(Window, ReShowingAfterALongHideDoesNotFallBack)
@@ -94,6 +101,8 @@ TEST_F(Window, ReShowingAfterALongHideDoesNotFallBack)
         view->tick(1.0 / 60.0);
     EXPECT_STREQ(view->renderer->name(), "opengl");
     EXPECT_EQ(countLines(log.all(), fallback), 0) << log.all().joinIntoString("\n");
+    // The render thread logs too: it goes before the capture does.
+    view->stop();
 }
 
 TEST_F(Window, IdleWhileHiddenAndStillWhileMarked)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProcessorFixture.h"
+#include "Screenshot.h"
 #include "UfukView.h"
 
 #include <memory>
@@ -121,15 +122,9 @@ protected:
         return view->createComponentSnapshot(view->getLocalBounds(), true, scale);
     }
 
-    static juce::File screenshot(const juce::Image& image, const juce::String& name)
+    static void screenshot(const juce::Image& image, const juce::String& name)
     {
-        const auto folder = juce::File(KIRNE_SCREENSHOT_DIR).getChildFile("display");
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name);
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(image, out);
-        return file;
+        saveScreenshot(image, "display", name);
     }
 
     // Mouse events in the view's own coordinates (canvas minus (12, 48)).

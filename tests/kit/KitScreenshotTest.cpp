@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "DravikAboutWindow.h"
 #include "DravikKnob.h"
 #include "DravikLookAndFeel.h"
@@ -12,22 +13,6 @@ namespace dravik::ui
 namespace
 {
 const juce::Colour productAccent { 0xFFFFBE26u };
-
-juce::File screenshotFolder()
-{
-    return juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("kit");
-}
-
-void save (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = screenshotFolder();
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-}
 
 juce::Image onBackground (int w, int h)
 {
@@ -51,7 +36,7 @@ TEST (KitScreenshots, AboutCard)
         juce::Graphics g (image);
         about.paintWindow (g, { 80, 50 }, true);
     }
-    save (image, "about-card.png");
+    kirne::test::saveScreenshot (image, "kit", "about-card.png");
 
     EXPECT_TRUE (closeTo (image.getPixelAt (80 + 220, 50 + 255), juce::Colour (0xFF17181Bu)));
 }
@@ -73,7 +58,7 @@ TEST (KitScreenshots, Quickstart)
         juce::Graphics g (image);
         g.drawImageAt (quickstart.createComponentSnapshot (quickstart.getLocalBounds()), 0, 0);
     }
-    save (image, "quickstart.png");
+    kirne::test::saveScreenshot (image, "kit", "quickstart.png");
     quickstart.setLookAndFeel (nullptr);
 
     const auto start = quickstart.startButton.getBounds();
@@ -226,7 +211,7 @@ TEST (KitScreenshots, StockWidgetSheet)
     sheet.at (590, 376, bar, [&] (auto& g) { look.drawScrollbar (g, bar, 0, 0, 10, 80, true, 10, 40, false, false); });
     sheet.at (610, 376, bar, [&] (auto& g) { look.drawScrollbar (g, bar, 0, 0, 10, 80, true, 30, 40, true, false); });
 
-    save (sheet.image, "widgets.png");
+    kirne::test::saveScreenshot (sheet.image, "kit", "widgets.png");
 
     EXPECT_TRUE (closeTo (sheet.image.getPixelAt (20 + 4, 24 + 26), productAccent));
     EXPECT_TRUE (closeTo (sheet.image.getPixelAt (20 + 360 + 4, 24 + 26), look.ground.raised));
