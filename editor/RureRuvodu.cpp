@@ -60,6 +60,8 @@ RureRuvodu::RureRuvodu (ViziVidudodiv& p)
 
     strip = std::make_unique<ui::StripPanel>();
     content->addAndMakeVisible (*strip);
+    view = std::make_unique<ui::UfukView> (processor);
+    content->addAndMakeVisible (*view);
     browser = std::make_unique<ui::BrowserPanel> (processor);
     content->addChildComponent (*browser);
 
@@ -76,14 +78,16 @@ RureRuvodu::RureRuvodu (ViziVidudodiv& p)
     addChildComponent (menu);
     addChildComponent (quickstart);
     addChildComponent (valueEntry);
+    view->valueEntry = &valueEntry;
 
     applyStartingWidth();
 
     ++processor.openEditorCount;
     ++openEditors;
+    view->start (*this, false);
 
-    content->hole = false;
-    content->setOpaque (true);
+    content->hole = view->renderer != nullptr && ! view->renderer->paintsInWell();
+    content->setOpaque (! content->hole);
     content->repaint();
 
     startTimerHz (60);
@@ -93,12 +97,14 @@ RureRuvodu::~RureRuvodu()
 {
     stopTimer();
     rememberClosedWidth (getWidth());
+    view->stop();
     processor.editState.onChange = nullptr;
     --openEditors;
     --processor.openEditorCount;
     setConstrainer (nullptr);
     setLookAndFeel (nullptr);
     browser.reset();
+    view.reset();
     strip.reset();
     content.reset();
 }
@@ -153,6 +159,7 @@ void RureRuvodu::resized()
     processor.uiW.exchange (getWidth());
     processor.uiH.exchange (getHeight());
     processor.uiSizeKnown.store (true);
+    view->updateWellBounds();
     layoutFamily();
 }
 
@@ -177,17 +184,23 @@ void RureRuvodu::tickUi()
 
     const int n = openEditors.load();
     if (n != lastOpenCount)
+    {
         lastOpenCount = n;
+        view->fpsCap = sizing::fpsCapFor (n);
+    }
 
     followRenderer();
 }
 
+// The OpenGL renderer draws the well itself, so the canvas leaves it unpainted;
+// after a fall-back to software the canvas paints it again.
 void RureRuvodu::followRenderer()
 {
-    if (content->isOpaque())
+    const bool paintsInWell = view->renderer == nullptr || view->renderer->paintsInWell();
+    if (paintsInWell == content->isOpaque())
         return;
-    content->hole = false;
-    content->setOpaque (true);
+    content->hole = ! paintsInWell;
+    content->setOpaque (paintsInWell);
     content->repaint();
 }
 

@@ -13,6 +13,7 @@
 #include "PluginProcessor.h"
 #include "RatioConstrainer.h"
 #include "StripPanel.h"
+#include "UfukView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -77,6 +78,7 @@ public:
     RatioConstrainer constrainer;
     std::unique_ptr<Content> content;
     std::unique_ptr<ui::StripPanel> strip;
+    std::unique_ptr<ui::UfukView> view;
     std::unique_ptr<ui::BrowserPanel> browser;
     int lastOpenCount = -1;
 
