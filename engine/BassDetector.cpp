@@ -277,11 +277,22 @@ void BassDetector::analyze()
         if (j <= lowFloorBin)
             prom = std::max(fastProm - tuning.bassLowFloorDb, prom);
         prominence[u] = prom;
-
-        const float d = slewedDepth[u];
-        const float slewed = std::clamp(prom > d ? std::min(d + riseStep, prom) : std::max(d - fallStep, prom), 0.0f, maxDepthDb);
-        slewedDepth[u] = slewed;
-        depth[u] = std::min(slewed, prom);
+    }
+    // Apart and without branches, so that the loop vectorises.
+    const float* const promIn = prominence.data();
+    float* const slewedOut = slewedDepth.data();
+    float* const depthOut = depth.data();
+    const float rise = riseStep;
+    const float fall = fallStep;
+    for (int j = lowBin; j <= highBin; ++j)
+    {
+        const float p = promIn[j];
+        const float d = slewedOut[j];
+        const float up = std::min(d + rise, p);
+        const float down = std::max(d - fall, p);
+        const float slewed = std::min(std::max(p > d ? up : down, 0.0f), maxDepthDb);
+        slewedOut[j] = slewed;
+        depthOut[j] = std::min(slewed, p);
     }
 
     markHarmonics();

@@ -41,6 +41,8 @@ void Detector::prepare(int fftSize, double sampleRate, const Tuning& t, int samp
     refHi.assign((size_t) bins, 0);
     exclLo.assign((size_t) bins, 0);
     exclHi.assign((size_t) bins, 0);
+    sideCapped.assign((size_t) bins, 0);
+    inverses.assign(3 * (size_t) bins, 0.0);
     for (int i = 0; i < bins; ++i)
     {
         const float hz = (float) i * binHz;
@@ -52,6 +54,13 @@ void Detector::prepare(int fftSize, double sampleRate, const Tuning& t, int samp
         refHi[(size_t) i] = std::min(bins - 1, std::max(i + half, (int) std::ceil(i * r)));
         exclLo[(size_t) i] = std::max(1, std::min(i - tuning.exclMinBins, (int) std::floor(i / e)));
         exclHi[(size_t) i] = std::min(bins - 1, std::max(i + tuning.exclMinBins, (int) std::ceil(i * e)));
+        const auto inverse = [](int count) { return count > 0 ? 1.0 / count : 0.0; };
+        const size_t u = (size_t) i;
+        inverses[3 * u] = inverse((refHi[u] - refLo[u] + 1) - (exclHi[u] - exclLo[u] + 1));
+        inverses[3 * u + 1] = inverse(exclLo[u] - refLo[u]);
+        inverses[3 * u + 2] = inverse(refHi[u] - exclHi[u]);
+        sideCapped[(size_t) i] = tuning.sideCapDb > 0.0f && hz >= tuning.sideCapFromHz && exclLo[(size_t) i] - refLo[(size_t) i] >= 2
+                                 && refHi[(size_t) i] - exclHi[(size_t) i] >= 2;
     }
 
     riseStep = (float) (tuning.riseDbPerSec * secondsPerDecision);
@@ -76,6 +85,7 @@ void Detector::prepare(int fftSize, double sampleRate, const Tuning& t, int samp
     peakHold.assign(b, 0.0f);
     longAverage.assign(b, 0.0f);
     prominence.assign(b, 0.0f);
+    ground.assign(b, 0.0f);
     slewedDepth.assign(b, 0.0f);
     depth.assign(b, 0.0f);
     likelihood.assign(b, 1.0f);
@@ -157,33 +167,65 @@ void Detector::analyze(const float* raw)
         const int rLo = refLo[u], rHi = refHi[u], eLo = exclLo[u], eHi = exclHi[u];
         const int n = (rHi - rLo + 1) - (eHi - eLo + 1);
         const float s = smoothed[u];
-        const float g = n < 4 ? s : (float) ((sum(rLo, rHi) - sum(eLo, eHi)) / n);
+        const float g = n < 4 ? s : (float) ((sum(rLo, rHi) - sum(eLo, eHi)) * inverses[3 * u]);
         float prom = s - g;
-
-        if (tuning.sideCapDb > 0.0f && (float) i * binHz >= tuning.sideCapFromHz && eLo - rLo >= 2 && rHi - eHi >= 2)
+        if (sideCapped[u] != 0)
         {
-            const double left = sum(rLo, eLo - 1) / (eLo - rLo);
-            const double right = sum(eHi + 1, rHi) / (rHi - eHi);
+            const double left = sum(rLo, eLo - 1) * inverses[3 * u + 1];
+            const double right = sum(eHi + 1, rHi) * inverses[3 * u + 2];
             prom = std::min(prom, tuning.sideCapDb + s - (float) std::max(left, right));
         }
         prominence[u] = prom;
+        ground[u] = g;
+    }
 
-        if (i <= lowZoneTop && tuning.lowPeakDb > 0.0f && raw[u] - g > tuning.lowPeakDb)
+    // A low-zone bin's mark reaches its neighbours, and a bin sees only the marks
+    // of the bins up to itself: the zone goes in order, the rest after it.
+    const int ordered = std::min(highBin, std::max(lowZoneTop, lowBin - 1));
+    for (int i = lowBin; i <= ordered; ++i)
+    {
+        const size_t u = (size_t) i;
+        if (i <= lowZoneTop && tuning.lowPeakDb > 0.0f && raw[u] - ground[u] > tuning.lowPeakDb)
             markAround(lowMarks, i, bins, markLimit, lowHold);
-
-        float slewed = 0.0f;
-        if (lowMarks[u] <= 0 && harmonicMarks[u] <= 0)
-        {
-            const float d = slewedDepth[u];
-            slewed = prom > d ? std::min(d + riseStep, prom) : std::max(d - fallStep, prom);
-            slewed = std::clamp(slewed, 0.0f, maxDepthDb);
-        }
-        slewedDepth[u] = slewed;
-        depth[u] = std::min(slewed, prom);
+        slew(i);
+    }
+    // Without branches, so that the loop vectorises.
+    const float* const prom = prominence.data();
+    const int* const low = lowMarks.data();
+    const int* const harmonic = harmonicMarks.data();
+    float* const slewedOut = slewedDepth.data();
+    float* const depthOut = depth.data();
+    const float rise = riseStep;
+    const float fall = fallStep;
+    for (int i = ordered + 1; i <= highBin; ++i)
+    {
+        const float p = prom[i];
+        const float d = slewedOut[i];
+        const float up = std::min(d + rise, p);
+        const float down = std::max(d - fall, p);
+        const float moved = std::min(std::max(p > d ? up : down, 0.0f), maxDepthDb);
+        const float slewed = ((low[i] <= 0) & (harmonic[i] <= 0)) != 0 ? moved : 0.0f;
+        slewedOut[i] = slewed;
+        depthOut[i] = std::min(slewed, p);
     }
 
     markHarmonics();
     markTonal(raw);
+}
+
+void Detector::slew(int i)
+{
+    const size_t u = (size_t) i;
+    const float prom = prominence[u];
+    float slewed = 0.0f;
+    if (lowMarks[u] <= 0 && harmonicMarks[u] <= 0)
+    {
+        const float d = slewedDepth[u];
+        slewed = prom > d ? std::min(d + riseStep, prom) : std::max(d - fallStep, prom);
+        slewed = std::clamp(slewed, 0.0f, maxDepthDb);
+    }
+    slewedDepth[u] = slewed;
+    depth[u] = std::min(slewed, prom);
 }
 
 void Detector::markTonal(const float* raw)

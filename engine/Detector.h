@@ -93,9 +93,15 @@ public:
     std::vector<std::uint8_t> lowFlags;
 
 private:
+    // Slews bin i's depth towards its prominence, unless a mark holds it at 0.
+    void slew(int i);
+
     bool firstSmooth = true;
     bool firstHold = true;
     std::vector<double> prefix;
+    std::vector<float> ground;            // per bin: the neighbourhood level of the last update
+    std::vector<std::uint8_t> sideCapped; // per bin: the side cap applies
+    std::vector<double> inverses;         // per bin: 1 / the bin counts of the reference, left and right side
     std::vector<float> levelRing;
     std::vector<std::uint8_t> stableRing;
     std::vector<int> stableCount;

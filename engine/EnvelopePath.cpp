@@ -99,6 +99,13 @@ void EnvelopePath::prepare(int N, double sampleRate, const Tuning& t, int sample
         bandFrac[k] = frac;
         binWeight[k] = bandWeight[(size_t) j] + (bandWeight[(size_t) j + 1] - bandWeight[(size_t) j]) * frac;
     }
+    bandStart.assign(nb, bins);
+    for (int j = 0, k = 0; j < bandCount; ++j)
+    {
+        while (k < bins && bandIndex[(size_t) k] < j)
+            ++k;
+        bandStart[(size_t) j] = k;
+    }
 
     const double decisionMs = samplesPerDecision * 1000.0 / sampleRate;
     every = std::max(1, (int) std::lround(tuning.envUpdateMs / decisionMs));
@@ -266,6 +273,21 @@ void EnvelopePath::bandLevels(const std::vector<float>& power, const std::vector
     }
 }
 
+// Band by band, so that the bins between two bands run as one plain loop.
+void EnvelopePath::interpolate(const float* band, float* out, int from, int to) const
+{
+    const int* const start = bandStart.data();
+    const float* const frac = bandFrac.data();
+    for (int j = bandIndex[(size_t) from]; j <= bandIndex[(size_t) to]; ++j)
+    {
+        const float base = band[j];
+        const float step = band[j + 1] - band[j];
+        const int last = std::min(to, start[j + 1] - 1);
+        for (int k = std::max(from, start[j]); k <= last; ++k)
+            out[k] = base + step * frac[k];
+    }
+}
+
 void EnvelopePath::analyze(const float* spectrumDb, const Params& params, const float* sensitivity)
 {
     if (!active)
@@ -419,16 +441,11 @@ void EnvelopePath::analyze(const float* spectrumDb, const Params& params, const 
             g = 0.0f;
     }
 
-    const auto interpolate = [this](const std::vector<float>& band, size_t k) {
-        const auto j = (size_t) bandIndex[k];
-        return band[j] + (band[j + 1] - band[j]) * bandFrac[k];
-    };
-    for (size_t k = 0; k < (size_t) bins; ++k)
-        amountCurve[k] = interpolate(bandAmount, k);
-    for (int k = lowBin; k <= highBin; ++k)
+    interpolate(bandAmount.data(), amountCurve.data(), 0, bins - 1);
+    if (lowBin <= highBin)
     {
-        excessCurve[(size_t) k] = interpolate(bandExcess, (size_t) k);
-        gainCurve[(size_t) k] = interpolate(bandGain, (size_t) k);
+        interpolate(bandExcess.data(), excessCurve.data(), lowBin, highBin);
+        interpolate(bandGain.data(), gainCurve.data(), lowBin, highBin);
     }
 }
 } // namespace vesk

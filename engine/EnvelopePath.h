@@ -41,6 +41,7 @@ public:
     std::vector<float> bandWeight;
 
     std::vector<int> bandIndex; // per bin: the lower of the two bands it lies between
+    std::vector<int> bandStart; // per band: the first bin whose lower band it is or lies above
     std::vector<float> bandFrac;
     std::vector<float> binWeight;
 
@@ -70,6 +71,8 @@ public:
 
 private:
     void setScales(float attackScale, float releaseScale);
+    // out[k] for bins from … to, linear between the two bands each bin lies between.
+    void interpolate(const float* band, float* out, int from, int to) const;
     // Box means over bands j - radius … j + radius clipped to the grid; inv: 1 / count per band.
     void boxPass(const float* in, float* out, int radius, const double* inv);
     void boxPass2(const float* a, float* outA, const float* b, float* outB, int radius, const double* inv);

@@ -71,19 +71,25 @@ void Detector::markHarmonics()
 
     if (!harmonicMarkingOn)
         return;
+    // Selects rather than branches: whether a bin is a candidate changes from bin to bin.
+    const float* const prom = prominence.data();
+    const std::uint8_t* const member = membership.data();
+    float* const like = likelihood.data();
+    int* const marks = harmonicMarks.data();
+    const float candidateMin = tuning.candidateMinDb;
+    const float mark = tuning.likelihoodMark;
+    const float rise = riseCoef;
+    const float fall = fallCoef;
+    const int hold = harmonicHold;
     for (int k = 1; k <= bins - 2; ++k)
     {
-        const size_t u = (size_t) k;
-        float target = 1.0f;
-        float coef = fallCoef;
-        if (prominence[u] >= tuning.candidateMinDb)
-        {
-            target = (membership[u - 1] | membership[u] | membership[u + 1]) != 0 ? 1.0f : 0.0f;
-            coef = riseCoef;
-        }
-        likelihood[u] += (target - likelihood[u]) * coef;
-        if (membership[u] != 0 && likelihood[u] >= tuning.likelihoodMark)
-            harmonicMarks[u] = harmonicHold;
+        const bool candidate = prom[k] >= candidateMin;
+        const bool near = (member[k - 1] | member[k] | member[k + 1]) != 0;
+        const float target = candidate && !near ? 0.0f : 1.0f;
+        const float coef = candidate ? rise : fall;
+        const float l = like[k] + (target - like[k]) * coef;
+        like[k] = l;
+        marks[k] = member[k] != 0 && l >= mark ? hold : marks[k];
     }
 }
 

@@ -23,6 +23,9 @@ public:
     int half = 0;
 
 private:
+    // The butterfly stages on work arrays already in bit-reversed order.
+    void stages(bool inverse);
+
     std::vector<int> bitReverse;
     std::vector<std::pair<int, int>> swaps; // (j, bitReverse[j]) for j below it
     std::vector<float> stageCos, stageSin;

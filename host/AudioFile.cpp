@@ -1,30 +1,21 @@
 #include "AudioFile.h"
 
+#include "RegularFile.h"
+#include "WavDecoder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cstdio>
 
 namespace kirne::host
 {
 juce::String readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate)
 {
-    if (! file.existsAsFile())
-        return "input file not found: " + file.getFullPathName();
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return "cannot read " + file.getFullPathName() + " as a WAV file";
-
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        return "unsupported channel count " + juce::String (reader->numChannels) + " in " + file.getFullPathName()
-             + " (the plug-in takes mono or stereo)";
-    if (reader->lengthInSamples > std::numeric_limits<int>::max())
-        return file.getFullPathName() + " is too long";
-
-    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-    if (! reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true))
-        return "cannot read the samples of " + file.getFullPathName();
-
-    sampleRate = reader->sampleRate;
+    juce::MemoryBlock bytes;
+    if (auto error = readRegularFile (file, "input file", maxWavFileBytes, bytes); error.isNotEmpty())
+        return error;
+    if (auto error = decodeWav (bytes.getData(), bytes.getSize(), buffer, sampleRate); error.isNotEmpty())
+        return "cannot read " + file.getFullPathName() + ": " + error;
     return {};
 }
 
@@ -47,7 +38,8 @@ juce::String writeWav (const juce::File& file, const juce::AudioBuffer<float>& b
             return "cannot write the samples of " + file.getFullPathName();
     }
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    // A plain rename: it replaces a file in one step and never a directory.
+    if (std::rename (temporary.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
         return "cannot replace " + file.getFullPathName();
     return {};
 }

@@ -4,6 +4,9 @@
 
 namespace kirne::host
 {
+// The largest WAV file the host reads.
+constexpr juce::int64 maxWavFileBytes = juce::int64 (256) << 20;
+
 // Reads a WAV file whole. Returns an empty text on success, else the error.
 juce::String readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate);
 

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "NumberText.h"
+
 namespace kirne::host
 {
 juce::String usage()
@@ -8,7 +10,9 @@ juce::String usage()
            "commands:\n"
            "  params                 list the parameters with their current texts\n"
            "  latency                print the latency in samples\n"
-           "  render IN.wav OUT.wav  render a mono or stereo WAV file through the plug-in\n"
+           "  render IN.wav OUT.wav  render a mono or stereo WAV file through the plug-in: 8, 16,\n"
+           "                         24 or 32-bit integer or 32 or 64-bit float, 8 to 768 kHz,\n"
+           "                         up to 256 MiB; OUT.wav may not be IN.wav or a directory\n"
            "  demo IN.wav OUT.wav    write the built-in test signal to IN.wav, render it to OUT.wav\n"
            "                         and print how far each of its resonances was lowered\n"
            "options:\n"
@@ -56,9 +60,10 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
         else if (arg == "--block")
         {
             const auto text = args[++i];
-            o.blockSize = text.getIntValue();
-            if (! text.containsOnly ("0123456789") || o.blockSize < 1 || o.blockSize > 65536)
+            juce::int64 blockSize = 0;
+            if (! parseWholeNumber (text, 1, 65536, blockSize))
                 return fail ("block size must be a whole number from 1 to 65536, not '" + text + "'");
+            o.blockSize = (int) blockSize;
         }
         else if (arg == "--set")
         {

@@ -1,22 +1,17 @@
 #include "PluginSession.h"
 
+#include "NumberText.h"
 #include "PluginProcessor.h"
+#include "RegularFile.h"
 #include "StateFile.h"
 #include "SupportFiles.h"
+
+#include <cmath>
 
 namespace kirne::host
 {
 namespace
 {
-bool parseNumber (const juce::String& text, float& value)
-{
-    const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly ("0123456789.-+eE") || ! t.containsAnyOf ("0123456789"))
-        return false;
-    value = t.getFloatValue();
-    return std::isfinite (value);
-}
-
 // The plain value a command-line text stands for, or an error.
 juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const juce::String& text, float& value)
 {
@@ -30,8 +25,12 @@ juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const j
                 value = (float) i;
                 return {};
             }
-        if (parseNumber (text, value) && value == std::round (value) && value >= 0.0f && value < (float) choice->choices.size())
+        double index = 0.0;
+        if (parseFiniteNumber (text, index) && index == std::round (index) && index >= 0.0 && index < choice->choices.size())
+        {
+            value = (float) index;
             return {};
+        }
         return "value '" + text + "' out of range for " + id + " (one of: " + choice->choices.joinIntoString (", ") + ")";
     }
 
@@ -48,12 +47,32 @@ juce::String plainValueFor (const juce::RangedAudioParameter& parameter, const j
     }
 
     const auto range = parameter.getNormalisableRange();
-    if (! parseNumber (text, value))
+    double number = 0.0;
+    if (! parseFiniteNumber (text, number))
         return "value '" + text + "' for " + id + " is not a number";
-    if (value < range.start || value > range.end)
+    if (number < range.start || number > range.end)
         return "value " + text + " out of range for " + id + " (" + juce::String (range.start) + " to " + juce::String (range.end) + ")";
+    value = (float) number;
     return {};
 }
+
+// The plug-in in process and JUCE's VST3 hosting keep their state as the framework's
+// XML block: a magic number, the length of the text, the text. An LV2 state is text.
+juce::String checkState (const juce::MemoryBlock& state, bool isXmlBlock)
+{
+    const auto size = state.getSize();
+    if (size == 0)
+        return "an empty state";
+    const auto* data = state.getData();
+    if (isXmlBlock
+        && (size < 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356
+            || 8 + (juce::uint64) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) > size))
+        return "no usable plug-in state (" + juce::String (size) + " bytes)";
+    return {};
+}
+
+// A host state is a few kilobytes.
+constexpr juce::int64 maxStateFileBytes = 1 << 20;
 } // namespace
 
 // Our parameter layout and presets without an audio road behind them: a hosted
@@ -260,12 +279,16 @@ juce::String PluginSession::saveState (const juce::File& file)
 
 juce::String PluginSession::restoreState (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return "state file not found: " + file.getFullPathName();
+    juce::MemoryBlock bytes;
+    if (auto error = readRegularFile (file, "state file", maxStateFileBytes, bytes); error.isNotEmpty())
+        return error;
 
     juce::MemoryBlock state;
-    if (! parseStateFile (file.loadFileAsString(), state))
+    if (! parseStateFile (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), state))
         return file.getFullPathName() + " is not a readable host state file";
+    const bool isXmlBlock = dynamic_cast<juce::LV2PluginFormat*> (pluginFormat.get()) == nullptr;
+    if (auto error = checkState (state, isXmlBlock); error.isNotEmpty())
+        return "state file " + file.getFullPathName() + " holds " + error;
 
     instance->setStateInformation (state.getData(), (int) state.getSize());
     return {};

@@ -1,6 +1,7 @@
 #include "AudioFile.h"
 #include "CommandLine.h"
 #include "DemoSignal.h"
+#include "FilePaths.h"
 #include "PluginSession.h"
 #include "Renderer.h"
 
@@ -31,6 +32,16 @@ int run (const kirne::host::HostOptions& options)
     using namespace kirne::host;
 
     juce::String error;
+    if (error = checkFilePaths (options); error.isNotEmpty())
+        return fail (error);
+
+    // The input is read before the plug-in is loaded, so a bad file fails at once.
+    juce::AudioBuffer<float> input;
+    double sampleRate = 48000.0;
+    if (options.command == "render")
+        if (error = readWav (options.input, input, sampleRate); error.isNotEmpty())
+            return fail (error);
+
     auto session = PluginSession::open (options.format, options.plugin, error);
     if (session == nullptr)
         return fail (error);
@@ -52,21 +63,18 @@ int run (const kirne::host::HostOptions& options)
 
     if (options.command == "render" || options.command == "demo")
     {
-        juce::AudioBuffer<float> input, output;
-        double sampleRate = 48000.0;
         if (options.command == "demo")
         {
             input = demoSignal (sampleRate);
             if (error = writeWav (options.input, input, sampleRate); error.isNotEmpty())
                 return fail (error);
         }
-        else if (error = readWav (options.input, input, sampleRate); error.isNotEmpty())
-            return fail (error);
 
         if (error = preparePlugin (processor, input.getNumChannels(), sampleRate, options.blockSize); error.isNotEmpty())
             return fail (error);
         session->settle();
 
+        juce::AudioBuffer<float> output;
         renderPrepared (processor, input, options.blockSize, output);
         processor.releaseResources();
 

@@ -1,66 +1,11 @@
+#include "HostProgram.h"
 #include "StateFile.h"
-#include "TempHome.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <gtest/gtest.h>
 
 namespace
 {
-// The host program run as a child process, in a temporary HOME.
-class HostProgramTest : public ::testing::Test
-{
-protected:
-    struct Run
-    {
-        int exitCode = -1;
-        juce::String output;
-    };
-
-    Run run (const juce::StringArray& args)
-    {
-        juce::StringArray command { KIRNE_HOST_PROGRAM };
-        command.addArray (args);
-        juce::ChildProcess child;
-        Run result;
-        if (! child.start (command))
-            return result;
-        result.output = child.readAllProcessOutput();
-        child.waitForProcessToFinish (60000);
-        result.exitCode = (int) child.getExitCode();
-        return result;
-    }
-
-    juce::File file (const char* name) { return home.path().getChildFile (name); }
-
-    juce::File writeWav (const char* name, int channels, int samples)
-    {
-        const auto target = file (name);
-        juce::AudioBuffer<float> buffer (channels, samples);
-        juce::Random random (5);
-        for (int ch = 0; ch < channels; ++ch)
-            for (int i = 0; i < samples; ++i)
-                buffer.setSample (ch, i, 0.2f * (random.nextFloat() - 0.5f) + 0.3f * std::sin (0.05f * (float) i));
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (target.createOutputStream().release(), 48000.0, (unsigned int) channels, 32, {}, 0));
-        writer->writeFromAudioSampleBuffer (buffer, 0, samples);
-        return target;
-    }
-
-    juce::AudioBuffer<float> readWav (const juce::File& source)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (source.createInputStream().release(), true));
-        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-        return buffer;
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    kirne::test::TempHome home;
-};
+using kirne::test::HostProgramTest;
 
 TEST_F (HostProgramTest, ListsParametersWithTextsAndLatency)
 {
