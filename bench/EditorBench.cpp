@@ -1,3 +1,4 @@
+#include "DemoSignal.h"
 #include "PluginProcessor.h"
 #include "RureRuvodu.h"
 
@@ -27,8 +28,20 @@ void EditorRepaint (benchmark::State& state)
     {
         auto editor = std::make_unique<reso::RureRuvodu> (*processor);
         editor->setSize (1000, 560);
-        for (int i = 0; i < 120; ++i)
+        editor->view->chooseRenderer (true);
+
+        // About two seconds of the demo signal with the display ticking, so history and needles show.
+        processor->setPlayConfigDetails (2, 2, 48000.0, 800);
+        processor->prepareToPlay (48000.0, 800);
+        auto demo = kirne::host::demoSignal (48000.0);
+        juce::MidiBuffer midi;
+        for (int start = 0; start + 800 <= 96000; start += 800)
+        {
+            juce::AudioBuffer<float> block (demo.getArrayOfWritePointers(), 2, start, 800);
+            processor->processBlock (block, midi);
+            editor->view->tick (1.0 / 60.0);
             editor->tickUi();
+        }
 
         juce::Image image (juce::Image::ARGB, 1000, 560, true);
         for (auto _ : state)

@@ -60,6 +60,8 @@ RureRuvodu::RureRuvodu (ViziVidudodiv& p)
 
     strip = std::make_unique<ui::StripPanel>();
     content->addAndMakeVisible (*strip);
+    view = std::make_unique<ui::UfukView> (processor);
+    content->addAndMakeVisible (*view);
     rail = std::make_unique<ui::RailPanel> (processor);
     content->addAndMakeVisible (*rail);
     lowProtect = std::make_unique<ui::LowProtectPanel> (processor);
@@ -102,9 +104,10 @@ RureRuvodu::RureRuvodu (ViziVidudodiv& p)
 
     ++processor.openEditorCount;
     ++openEditors;
+    view->start (*this, false);
 
-    content->hole = false;
-    content->setOpaque (true);
+    content->hole = view->renderer != nullptr && ! view->renderer->paintsInWell();
+    content->setOpaque (! content->hole);
     content->repaint();
 
     startTimerHz (60);
@@ -114,6 +117,7 @@ RureRuvodu::~RureRuvodu()
 {
     stopTimer();
     rememberClosedWidth (getWidth());
+    view->stop();
     processor.editState.onChange = nullptr;
     --openEditors;
     --processor.openEditorCount;
@@ -123,6 +127,7 @@ RureRuvodu::~RureRuvodu()
     browser.reset();
     lowProtect.reset();
     rail.reset();
+    view.reset();
     strip.reset();
     content.reset();
 }
@@ -177,6 +182,7 @@ void RureRuvodu::resized()
     processor.uiW.exchange (getWidth());
     processor.uiH.exchange (getHeight());
     processor.uiSizeKnown.store (true);
+    view->updateWellBounds();
     layoutFamily();
 }
 
@@ -206,17 +212,23 @@ void RureRuvodu::tickUi()
 
     const int n = openEditors.load();
     if (n != lastOpenCount)
+    {
         lastOpenCount = n;
+        view->fpsCap = sizing::fpsCapFor (n);
+    }
 
     followRenderer();
 }
 
+// The OpenGL renderer draws the well itself, so the canvas leaves it unpainted;
+// after a fall-back to software the canvas paints it again.
 void RureRuvodu::followRenderer()
 {
-    if (content->isOpaque())
+    const bool paintsInWell = view->renderer == nullptr || view->renderer->paintsInWell();
+    if (paintsInWell == content->isOpaque())
         return;
-    content->hole = false;
-    content->setOpaque (true);
+    content->hole = ! paintsInWell;
+    content->setOpaque (paintsInWell);
     content->repaint();
 }
 

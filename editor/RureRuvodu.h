@@ -17,6 +17,7 @@
 #include "RailPanel.h"
 #include "RatioConstrainer.h"
 #include "StripPanel.h"
+#include "UfukView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -84,6 +85,7 @@ public:
     RatioConstrainer constrainer;
     std::unique_ptr<Content> content;
     std::unique_ptr<ui::StripPanel> strip;
+    std::unique_ptr<ui::UfukView> view;
     std::unique_ptr<ui::RailPanel> rail;
     std::unique_ptr<ui::LowProtectPanel> lowProtect;
     std::unique_ptr<ui::BrowserPanel> browser;

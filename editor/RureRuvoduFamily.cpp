@@ -50,6 +50,7 @@ void RureRuvodu::wireFamily()
     addChildComponent (valueEntry);
     rail->valueEntry = &valueEntry;
     lowProtect->valueEntry = &valueEntry;
+    view->valueEntry = &valueEntry;
 
     introLayers.veil = juce::FillType (chrome::col (0x16171A, 1.0f));
     introLayers.panels.add ({ { 12.0f, 48.0f, 700.0f, 500.0f }, 0.0f });

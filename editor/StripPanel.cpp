@@ -11,19 +11,15 @@ namespace
 {
 constexpr int firstCtl = (int) chrome::Ctl::undo;
 
-// Eases one amount; true when it moved.
+// Eases one amount; true when it moved. Every eased step counts as a kit
+// animation step; a jump counts only when it moved visibly.
 bool ease (float& amount, float target, float rate, bool jump)
 {
     if (amount == target)
         return false;
     const float before = amount;
-    if (jump || std::abs (target - amount) < 0.004f)
-        amount = target;
-    else
-        amount += (target - amount) * rate;
-    if (! jump)
-        ++dravik::ui::motion::detail::counter();
-    else if (std::abs (amount - before) >= 0.004f)
+    amount = jump || std::abs (target - amount) < 0.004f ? target : amount + (target - amount) * rate;
+    if (! jump || std::abs (amount - before) >= 0.004f)
         ++dravik::ui::motion::detail::counter();
     return true;
 }

@@ -1,3 +1,4 @@
+#include "DemoSignal.h"
 #include "EditorFixture.h"
 #include "Screenshot.h"
 #include "WindowSizing.h"
@@ -25,8 +26,7 @@ bool anyNear (const juce::Image& image, float scale, int x, int y, juce::uint32 
 
 juce::Image shoot (reso::RureRuvodu& e, const char* name)
 {
-    for (int i = 0; i < 60; ++i)
-        e.tickUi();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300); // the editor's and the view's timers
     auto image = e.createComponentSnapshot (e.getLocalBounds(), false);
     kirne::test::saveScreenshot (image, "editor", name);
     return image;
@@ -37,6 +37,23 @@ TEST_F (EditorScreens, DefaultBrowserNamingSlotBAndLargest)
     proc->loadPreset (proc->presetBank.indexOf ("VOCALS", "SIBILANT SOFT"));
     auto& e = openEditor();
     e.setSize (1000, 560);
+    e.addToDesktop (0); // the view ticks only while it shows
+    e.setVisible (true);
+    e.view->chooseRenderer (true); // a snapshot never holds the OpenGL picture
+
+    // Two seconds of the demo signal, with the display ticking, so it has history to show.
+    proc->setPlayConfigDetails (2, 2, 48000.0, 512);
+    proc->prepareToPlay (48000.0, 512);
+    auto demo = kirne::host::demoSignal (48000.0);
+    juce::MidiBuffer midi;
+    for (int start = 0; start + 512 <= juce::jmin (demo.getNumSamples(), 96000); start += 512)
+    {
+        juce::AudioBuffer<float> block (demo.getArrayOfWritePointers(), 2, start, 512);
+        proc->processBlock (block, midi);
+        if (start % 4096 == 0)
+            pump (5);
+    }
+    pump (200);
     auto image = shoot (e, "editor-default.png");
     EXPECT_TRUE (near (image.getPixelAt (5, 300), 0x16171A, 2));
     EXPECT_TRUE (anyNear (image, 1.0f, 818, 20, 0xFFBE26)); // slot A is active

@@ -129,24 +129,41 @@ TEST_F (Editor, ProductInfoAndLicencesLink)
     EXPECT_EQ (reso::RureRuvodu::licencesLink (binary, "https://home"), juce::URL (licences).toString (false));
 }
 
-TEST_F (Editor, CanvasPaintsItsBackgroundOpaque)
+TEST_F (Editor, CanvasLeavesTheWellToTheOpenGLRendererAndPaintsItForSoftware)
 {
     auto& e = openEditor();
+    ASSERT_NE (e.view, nullptr);
+    const bool gl = e.view->renderer != nullptr && ! e.view->renderer->paintsInWell();
+    EXPECT_EQ (e.content->hole, gl);
+    EXPECT_EQ (e.content->isOpaque(), ! gl);
+    if (gl)
+    {
+        const auto holed = e.content->createComponentSnapshot ({ 0, 0, 1000, 560 }, false);
+        EXPECT_EQ (holed.getPixelAt (300, 300).getAlpha(), 0);
+        EXPECT_EQ (holed.getPixelAt (5, 300).getARGB(), 0xFF16171Au);
+    }
+
+    e.view->chooseRenderer (true);
+    e.tickUi();
     EXPECT_TRUE (e.content->isOpaque());
     EXPECT_FALSE (e.content->hole);
     const auto image = e.createComponentSnapshot (e.getLocalBounds());
     EXPECT_EQ (image.getPixelAt (5, 300).getARGB(), 0xFF16171Au);
-    kirne::test::saveScreenshot (image, "editor", "editor-default.png");
+    EXPECT_EQ (image.getPixelAt (300, 300).getAlpha(), 255);
+}
 
-    // A canvas left with a hole becomes whole again on the next tick.
-    e.content->hole = true;
-    e.content->setOpaque (false);
-    const auto holed = e.content->createComponentSnapshot ({ 0, 0, 1000, 560 }, false);
-    EXPECT_EQ (holed.getPixelAt (300, 300).getAlpha(), 0);
-    EXPECT_EQ (holed.getPixelAt (5, 300).getARGB(), 0xFF16171Au);
-    e.tickUi();
-    EXPECT_TRUE (e.content->isOpaque());
-    EXPECT_FALSE (e.content->hole);
+TEST_F (Editor, FrameRateCapFollowsOpenEditorsOnTheNextTick)
+{
+    auto& e = openEditor();
+    const int own = reso::RureRuvodu::openEditors.load();
+    for (const auto& [open, cap] : { std::pair { 2, 0 }, std::pair { 3, 40 }, std::pair { 8, 30 }, std::pair { 9, 20 },
+                                     std::pair { 1, 0 } })
+    {
+        reso::RureRuvodu::openEditors.store (open);
+        e.tickUi();
+        EXPECT_EQ (e.view->fpsCap, cap) << open;
+    }
+    reso::RureRuvodu::openEditors.store (own);
 }
 
 TEST_F (Editor, StateRestoredOnAnotherThreadRefreshesTheStripOnTheMessageThread)
