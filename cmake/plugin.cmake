@@ -49,6 +49,7 @@ endif()
 target_link_libraries(KIRNE
     PRIVATE
         kirne_plugin
+        kirne_editor
         kirne_display_shaders
         juce::juce_audio_utils
         ${KIRNE_JUCE_MODULES}

@@ -1,7 +1,6 @@
 #include "PluginProcessor.h"
 
 #include "BootLog.h"
-#include "RureRuvodu.h"
 #include "ParamIndex.h"
 #include "Parameters.h"
 
@@ -72,11 +71,6 @@ int ViziVidudodiv::qualityIndex() const
 juce::AudioProcessorParameter* ViziVidudodiv::getBypassParameter() const
 {
     return apvts.getParameter ("bypass");
-}
-
-juce::AudioProcessorEditor* ViziVidudodiv::createEditor()
-{
-    return new RureRuvodu (*this);
 }
 
 bool ViziVidudodiv::isBusesLayoutSupported (const BusesLayout& layouts) const

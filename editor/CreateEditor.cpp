@@ -1,0 +1,10 @@
+#include "PluginProcessor.h"
+#include "RureRuvodu.h"
+
+namespace reso
+{
+juce::AudioProcessorEditor* ViziVidudodiv::createEditor()
+{
+    return new RureRuvodu (*this);
+}
+} // namespace reso
