@@ -27,6 +27,7 @@ protected:
     {
         auto& e = openEditor();
         e.setSize (1000, 560);
+        e.view->chooseRenderer (true); // a snapshot never holds the OpenGL picture
         return e;
     }
 
