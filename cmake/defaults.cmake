@@ -27,3 +27,12 @@ if(KIRNE_FUZZ)
     add_compile_options(-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# ccache, when it is installed, only speeds rebuilds up. With the source folder as
+# its base, a clone in another folder hits the same cache.
+find_program(KIRNE_CCACHE ccache)
+if(KIRNE_CCACHE)
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${KIRNE_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()

@@ -45,3 +45,14 @@ foreach(module ${KIRNE_JUCE_MODULES})
     target_link_libraries(kirne_juce PUBLIC
         "$<FILTER:$<TARGET_PROPERTY:${module},INTERFACE_LINK_LIBRARIES>,EXCLUDE,^(juce::)?(${module_pattern})$>")
 endforeach()
+
+# Product code that uses JUCE is compiled twice, never more: once here into a
+# library against the shared JUCE build above, which the tests and tools link,
+# and once by the plug-in against its own JUCE configuration (cmake/plugin.cmake),
+# since every JUCE binary wants one set of module flags.
+function(kirne_add_juce_library name type)
+    add_library(${name} ${type} ${ARGN})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC kirne_juce PRIVATE kirne_warnings)
+    set_property(GLOBAL APPEND PROPERTY KIRNE_JUCE_LIBRARIES ${name})
+endfunction()

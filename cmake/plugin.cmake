@@ -46,11 +46,30 @@ if(TARGET KIRNE_LV2)
     set_property(TARGET KIRNE_LV2 APPEND PROPERTY LINK_DEPENDS "${mend_lv2}")
 endif()
 
+# The plug-in's own copy of the product code, compiled against its JUCE modules.
+get_property(juce_libraries GLOBAL PROPERTY KIRNE_JUCE_LIBRARIES)
+foreach(library ${juce_libraries})
+    get_target_property(sources ${library} SOURCES)
+    get_target_property(folder ${library} SOURCE_DIR)
+    list(TRANSFORM sources PREPEND "${folder}/")
+    target_sources(KIRNE PRIVATE ${sources})
+    target_include_directories(KIRNE PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(KIRNE PRIVATE
+        $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_DEFINITIONS>
+        $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
+endforeach()
+if(APPLE)
+    # Which application owns a URL scheme.
+    target_link_libraries(KIRNE PRIVATE "-framework CoreFoundation" "-framework CoreServices")
+endif()
+
 target_link_libraries(KIRNE
     PRIVATE
-        kirne_plugin
-        kirne_editor
-        kirne_display_shaders
+        vesk
+        kirne_display_core
+        kirne_scene_shaders
+        kirne_kit_fonts
+        EXPAT::EXPAT
         juce::juce_audio_utils
         ${KIRNE_JUCE_MODULES}
     PUBLIC

@@ -21,6 +21,13 @@ function(kirne_add_juce_test_binary name)
     target_link_libraries(${name} PRIVATE kirne_juce)
 endfunction()
 
+# JUCE's message manager and X error handlers for the tests that need them.
+add_library(kirne_test_juce OBJECT tests/support/JuceEnvironment.cpp)
+target_link_libraries(kirne_test_juce PRIVATE kirne_juce GTest::gtest)
+
+# Keeps Mesa's software driver loaded for the leak checker (tests/lsan.supp).
+add_library(kirne_test_gl_pin OBJECT tests/support/GLDriverPin.cpp)
+
 # Tests of a binary whose names match `pattern` take keyboard focus in a native
 # window; they share the display's one input focus and so never run side by side.
 function(kirne_share_native_focus name pattern)
@@ -36,6 +43,7 @@ endfunction()
 
 add_subdirectory(tests/engine)
 add_subdirectory(tests/display)
+add_subdirectory(tests/view)
 add_subdirectory(tests/kit)
 add_subdirectory(tests/chrome)
 add_subdirectory(tests/plugin)

@@ -9,7 +9,7 @@ std::atomic<const char*> vertexShaderOverride { nullptr };
 std::atomic<const char*> fragmentShaderOverride { nullptr };
 } // namespace kirne::test
 
-// Stands in for display/SceneShaders.cpp in the tests.
+// Stands in for view/SceneShaders.cpp in the tests.
 const char* reso::scene::shaderSource(ShaderStage stage)
 {
     const bool vertex = stage == ShaderStage::vertex;
