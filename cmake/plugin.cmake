@@ -48,15 +48,20 @@ endif()
 
 # The plug-in's own copy of the product code, compiled against its JUCE modules.
 get_property(juce_libraries GLOBAL PROPERTY KIRNE_JUCE_LIBRARIES)
+# Only each library's own settings are read, not those it takes from the shared
+# JUCE build it links.
 foreach(library ${juce_libraries})
     get_target_property(sources ${library} SOURCES)
     get_target_property(folder ${library} SOURCE_DIR)
     list(TRANSFORM sources PREPEND "${folder}/")
     target_sources(KIRNE PRIVATE ${sources})
-    target_include_directories(KIRNE PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
-    target_compile_definitions(KIRNE PRIVATE
-        $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_DEFINITIONS>
-        $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
+    target_include_directories(KIRNE PRIVATE ${folder})
+    foreach(property COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS)
+        get_target_property(definitions ${library} ${property})
+        if(definitions)
+            target_compile_definitions(KIRNE PRIVATE ${definitions})
+        endif()
+    endforeach()
 endforeach()
 if(APPLE)
     # Which application owns a URL scheme.
