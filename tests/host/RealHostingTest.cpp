@@ -1,3 +1,4 @@
+#include "HostedEditor.h"
 #include "PluginSession.h"
 #include "Renderer.h"
 #include "TempHome.h"
@@ -204,41 +205,34 @@ TEST_P (RealHostingTest, LoadsAFactoryPresetAsTheProcessorInThisProcessDoes)
     }
 }
 
-// Three rounds of opening the plug-in's own editor in a window, resizing and
-// closing it. The VST3 wrapper applies the fixed ratio itself and the LV2 one
-// goes through the editor's constrainer, so each may settle at its own size.
-TEST_P (RealHostingTest, EditorOpensResizesAndClosesThreeTimes)
+// Ten rounds of opening the plug-in's own editor in a window, its display on the
+// OpenGL renderer it picks itself, resizing it and closing it as a host does. The
+// VST3 wrapper applies the fixed ratio itself and the LV2 one goes through the
+// editor's constrainer, so each may settle at its own size.
+TEST_P (RealHostingTest, EditorOpensResizesAndClosesTenTimes)
 {
-    // The rounds pass alone but crash now and then in a loaded full run (LV2
-    // and VST3 alike), after the last editor is gone; skipped until that crash
-    // is understood, so it cannot fail unrelated runs.
-    GTEST_SKIP() << "intermittent crash after the hosted editor rounds";
     auto hosted = open (format());
     ASSERT_TRUE (hosted);
     auto& p = hosted->processor();
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 10; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
+        juce::DocumentWindow window ("KIRNE", juce::Colours::black, 0, true);
+        window.setUsingNativeTitleBar (false);
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        const int width = round % 2 == 0 ? 900 + 20 * round : 1280;
+        editor->setSize (width, width * 560 / 1000 + 40);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        // JUCE's LV2 host keeps its own window at the size asked for and does not
+        // pass it on to the plug-in's editor, which stays at its opening size.
+        if (format() == "vst3")
         {
-            juce::DocumentWindow window ("KIRNE", juce::Colours::black, 0, true);
-            window.setUsingNativeTitleBar (false);
-            window.setContentNonOwned (editor.get(), true);
-            window.setVisible (true);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-            editor->setSize (1280, 700);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-            // JUCE's LV2 host keeps its own window at the size asked for and does not
-            // pass it on to the plug-in's editor, which stays at its opening size.
-            if (format() == "vst3")
-            {
-                EXPECT_NEAR (editor->getWidth() * 560.0 / 1000.0, (double) editor->getHeight(), 2.0) << round;
-            }
-            window.clearContentComponent();
+            EXPECT_NEAR (editor->getWidth() * 560.0 / 1000.0, (double) editor->getHeight(), 2.0) << round;
         }
-        p.editorBeingDeleted (editor.get());
-        editor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (kirne::test::closeHostedEditor (std::move (editor))) << round;
     }
     runOneBlock (*hosted);
 
