@@ -68,7 +68,8 @@ private:
     mutable juce::CriticalSection lock;
 
     // Cleared by the destructor, so a notification posted from another thread
-    // does nothing once the edit state is gone.
+    // does nothing once the edit state is gone; one already running is waited for
+    // by the processor, which destroys the edit state under the message thread's lock.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
     JUCE_DECLARE_NON_COPYABLE (EditState)

@@ -37,6 +37,11 @@ ViziVidudodiv::~ViziVidudodiv()
 {
     apvts.getParameter ("quality")->removeListener (this);
     cancelPendingUpdate();
+    // The parameter state's timer, the latency update and the edit state's notices
+    // run on the message thread: its lock waits for one already running, and on
+    // the message thread itself it is free.
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        teardownLock.emplace();
     clearHooks();
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <utility>
 
 namespace reso
@@ -20,6 +21,11 @@ class ViziVidudodiv : public juce::AudioProcessor,
                       private juce::AsyncUpdater,
                       private juce::AudioProcessorParameter::Listener
 {
+    // Declared first, so let go of last: a host may free the plug-in on a thread of
+    // its own, and then the destructor holds the message thread off until every
+    // member that thread reaches (parameter state, edit state) is gone.
+    std::optional<juce::MessageManagerLock> teardownLock;
+
 public:
     // The context each channel engine hands to frameHook.
     struct HookContext
