@@ -184,8 +184,8 @@ TEST_F (Editor, StateRestoredOnAnotherThreadRefreshesTheStripOnTheMessageThread)
     EXPECT_EQ (e.strip->model.folder, "VOCALS");
     EXPECT_EQ (e.strip->model.presetName, "SIBILANT SOFT");
 
-    // A refresh queued after the editor closed does nothing.
-    std::thread late ([&] { e.refreshStrip(); });
+    // A notice queued when the editor closes before it arrives does nothing.
+    std::thread late ([&] { proc->setStateInformation (block.getData(), (int) block.getSize()); });
     late.join();
     closeEditor();
     pump (50);
