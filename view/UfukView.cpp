@@ -240,8 +240,13 @@ void UfukView::syncParams()
 
     const double low = plain(focusLowParam);
     const double high = plain(focusHighParam);
+    // Edges moved by anything but a drag (a preset, the host, undo) reach the
+    // focus layer and the furniture's lines, handles and values alike.
     if (low != params.focusLowHz || high != params.focusHighHz)
+    {
         layersDirty = true;
+        furnitureDirty = true;
+    }
 
     params.depthDb = depthDb;
     params.attackMs = plain("attack");
