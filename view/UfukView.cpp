@@ -95,7 +95,7 @@ void UfukView::updateWellBounds()
         return;
     wellReady = renderer->ready();
     wellScale = renderer->renderingScale();
-    renderer->setWellBounds(host->getLocalArea(this, getLocalBounds()).toFloat());
+    renderer->setWellBounds(host->getLocalArea(this, getLocalBounds().toFloat()));
 }
 
 void UfukView::resized()
