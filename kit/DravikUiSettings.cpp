@@ -1,27 +1,47 @@
 #include "DravikUiSettings.h"
 
 #include "SupportFiles.h"
+#include "UntrustedJson.h"
+
+#include <cmath>
+#include <limits>
 
 namespace dravik::ui
 {
 namespace
 {
-// The file's object, or `otherwise` when the file is missing, unreadable or not an object.
-juce::var objectIn (const juce::File& file, juce::var otherwise)
+// The settings take a few hundred bytes; anything far larger is not ours to read.
+constexpr juce::int64 maxFileBytes = 1 << 20;
+
+// The file's object; void when the file is missing, not a regular file, too large,
+// or holds anything but a JSON object.
+juce::var objectIn (const juce::File& file)
 {
-    auto parsed = juce::JSON::parse (file.loadFileAsString());
-    return parsed.isObject() ? parsed : otherwise;
+    juce::MemoryBlock bytes;
+    if (! readRegularFile (file, maxFileBytes, bytes))
+        return {};
+    auto parsed = parseUntrustedJson (bytes.getData(), bytes.getSize());
+    return parsed.getDynamicObject() != nullptr ? parsed : juce::var();
 }
 } // namespace
 
 void DravikUiSettings::reload()
 {
-    root = objectIn (file, juce::var (new juce::DynamicObject()));
+    root = objectIn (file);
+    if (root.isVoid())
+        root = juce::var (new juce::DynamicObject());
 }
 
 int DravikUiSettings::uiWidth() const
 {
-    return static_cast<int> (root.getProperty ("uiWidth", 0));
+    // Only a number an int can hold counts; anything else reads as absent.
+    const auto value = root.getProperty ("uiWidth", 0);
+    if (! (value.isInt() || value.isInt64() || value.isDouble()))
+        return 0;
+    const auto number = static_cast<double> (value);
+    const bool fits = std::isfinite (number) && number >= (double) std::numeric_limits<int>::min()
+                      && number <= (double) std::numeric_limits<int>::max();
+    return fits ? static_cast<int> (number) : 0;
 }
 
 bool DravikUiSettings::reduceMotion() const
@@ -41,10 +61,12 @@ bool DravikUiSettings::quickstartSeen() const
 
 void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
 {
-    if (! root.isObject())
+    if (root.getDynamicObject() == nullptr)
         root = juce::var (new juce::DynamicObject());
 
-    auto base = objectIn (file, root);
+    auto base = objectIn (file);
+    if (base.isVoid())
+        base = root;
     auto* object = base.getDynamicObject();
 
     if (object->hasProperty (key) && object->getProperty (key) == value)

@@ -15,8 +15,9 @@ struct DravikUiSettings
     juce::File file;
     juce::var root;
 
-    // Reads the file; anything that is not a JSON object reads as an empty one.
-    // Never writes, so a damaged file stays as it is until a real change.
+    // Reads the file; anything that is not a JSON object reads as an empty one, and so
+    // does a file that is not a regular file of at most 1 MiB. Never writes, so a
+    // damaged file stays as it is until a real change.
     void reload();
 
     int uiWidth() const;

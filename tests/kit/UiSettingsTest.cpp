@@ -1,4 +1,5 @@
 #include "DravikUiSettings.h"
+#include "SpecialFiles.h"
 #include "SupportFiles.h"
 
 #include <juce_events/juce_events.h>
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 
 using dravik::ui::DravikUiSettings;
 
@@ -64,6 +66,12 @@ int busyRename (const char* from, const char* to)
     }
 
     return ::rename (from, to);
+}
+
+// Read whole, it would turn the hints off.
+bool hugeSettings (const juce::File& file)
+{
+    return kirne::test::makeSparseHuge (file, "{\"showHints\": false}");
 }
 
 void pump (int ms)
@@ -210,4 +218,101 @@ TEST_F (UiSettings, ANewerWriteWinsOverAPendingRetry)
     store.set ("uiWidth", 1600); // succeeds at once
     pump (600);
     EXPECT_EQ (storeOver (file).uiWidth(), 1600);
+}
+
+TEST_F (UiSettings, HostileFilesReadAsDefaultsAndStayUntilARealChange)
+{
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i)
+        deepObjects += "{\"a\":";
+    struct Case
+    {
+        const char* label;
+        std::string text;                               // written when make is null
+        bool (*make) (const juce::File&) = nullptr;
+    };
+    const Case cases[] = {
+        { "array root", "[]" },
+        { "deep arrays", std::string (100000, '[') },
+        { "deep objects", deepObjects },
+        { "number root with a huge exponent", "1e9999999999" },
+        { "huge exponent inside", "{\"reduceMotion\": true, \"a\": 1e9999999999}" },
+        { "overlong UTF-8", "{\"reduceMotion\": true, \"a\": \"\xC0\x9B\"}" },
+        { "FIFO", {}, kirne::test::makeFifo },
+        { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
+        { "1 GiB file", {}, hugeSettings },
+    };
+    file.getParentDirectory().createDirectory();
+
+    for (const auto& c : cases)
+    {
+        file.deleteFile();
+        if (c.make != nullptr)
+            ASSERT_TRUE (c.make (file)) << c.label;
+        else
+            ASSERT_TRUE (file.replaceWithData (c.text.data(), c.text.size())) << c.label;
+        const auto before = kirne::test::entryOf (file);
+
+        auto store = storeOver (file);
+        EXPECT_NE (store.root.getDynamicObject(), nullptr) << c.label;
+        EXPECT_EQ (store.uiWidth(), 0) << c.label;
+        EXPECT_FALSE (store.reduceMotion()) << c.label;
+        EXPECT_TRUE (store.showHints()) << c.label;
+        EXPECT_FALSE (store.quickstartSeen()) << c.label;
+        EXPECT_TRUE (kirne::test::sameEntry (before, kirne::test::entryOf (file))) << c.label;
+
+        store.set ("quickstartSeen", true);
+        EXPECT_TRUE (storeOver (file).quickstartSeen()) << c.label;
+        EXPECT_EQ (keysOf (file).joinIntoString (","), "quickstartSeen,version") << c.label;
+    }
+}
+
+TEST_F (UiSettings, OnlyAFileOfAtMostOneMebibyteIsRead)
+{
+    file.getParentDirectory().createDirectory();
+    for (const auto& [size, read] : { std::pair { 1 << 20, true }, std::pair { (1 << 20) + 1, false } })
+    {
+        std::string text ("{\"reduceMotion\": true, \"pad\": \"\"}");
+        text.insert (text.size() - 2, (size_t) size - text.size(), 'x');
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+        EXPECT_EQ (storeOver (file).reduceMotion(), read) << size;
+    }
+}
+
+TEST_F (UiSettings, AWidthOutsideTheIntRangeReadsAsAbsent)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "1280", 1280 },
+        { "1280.7", 1280 },
+        { "2147483647", 2147483647 },
+        { "-2147483648", -2147483647 - 1 },
+        { "1e10", 0 },
+        { "2147483648", 0 },
+        { "-2147483649", 0 },
+        { "1e308", 0 },
+        { "\"1280\"", 0 },
+        { "true", 0 },
+    };
+    file.getParentDirectory().createDirectory();
+    for (const auto& [text, width] : cases)
+    {
+        ASSERT_TRUE (file.replaceWithText (juce::String ("{\"uiWidth\": ") + text + ", \"reduceMotion\": true}"));
+        const auto store = storeOver (file);
+        EXPECT_EQ (store.uiWidth(), width) << text;
+        EXPECT_TRUE (store.reduceMotion()) << text << ": the other keys still count";
+    }
+}
+
+TEST_F (UiSettings, AnIntegerTooLargeForAnyIntIsReadAsADouble)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"a\": 99999999999999999999, \"b\": -9223372036854775807}"));
+    auto store = storeOver (file);
+    EXPECT_TRUE (store.root["a"].isDouble());
+    EXPECT_EQ (static_cast<double> (store.root["a"]), 1e20);
+    EXPECT_EQ (static_cast<juce::int64> (store.root["b"]), -9223372036854775807);
+
+    // Written back, it stays the same number.
+    store.set ("reduceMotion", true);
+    EXPECT_EQ (static_cast<double> (storeOver (file).root["a"]), 1e20);
 }
