@@ -30,6 +30,7 @@ void DravikUiSettings::reload()
     root = objectIn (file);
     if (root.isVoid())
         root = juce::var (new juce::DynamicObject());
+    unsaved->clear();
 }
 
 int DravikUiSettings::uiWidth() const
@@ -68,6 +69,9 @@ void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
     if (base.isVoid())
         base = root;
     auto* object = base.getDynamicObject();
+    // What an earlier write has not yet put on the disk is only in memory.
+    for (const auto& name : *unsaved)
+        object->setProperty (name, root[name]);
 
     if (object->hasProperty (key) && object->getProperty (key) == value)
     {
@@ -78,6 +82,7 @@ void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
     object->setProperty (key, value);
     object->setProperty ("version", 1);
     root = base;
+    unsaved->addIfNotAlreadyThere (key);
 
     file.getParentDirectory().createDirectory();
 
@@ -85,7 +90,13 @@ void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
         pendingWrite->store (true);
 
     pendingWrite = std::make_shared<std::atomic<bool>> (false);
-    writeTextWithRetry (file, juce::JSON::toString (root, false, 15), {}, pendingWrite, 3, 140);
+    // Only the newest write can end written, as it cancels every older one.
+    auto written = [keys = std::weak_ptr<juce::Array<juce::Identifier>> (unsaved)] (WriteOutcome outcome)
+    {
+        if (auto names = keys.lock(); names != nullptr && outcome == WriteOutcome::written)
+            names->clear();
+    };
+    writeTextWithRetry (file, juce::JSON::toString (root, false, 15), std::move (written), pendingWrite, 3, 140);
 }
 
 void bindWindowSize (DravikWindowSize&, DravikUiSettings&)

@@ -27,11 +27,14 @@ struct DravikUiSettings
 
     // Stores one value, with "version" 1, unless the file (or, when it is not
     // readable, the memory) already holds it. Returns at once; a busy target is retried.
+    // Keys whose write is still pending or has failed join what the file holds now.
     void set (const juce::Identifier& key, const juce::var& value);
 
 private:
     // Cancels a retry still pending from the previous write, so it cannot put older text back.
     std::shared_ptr<std::atomic<bool>> pendingWrite;
+    // Keys set here that no write has put on the disk yet.
+    std::shared_ptr<juce::Array<juce::Identifier>> unsaved = std::make_shared<juce::Array<juce::Identifier>>();
 };
 
 // A remembered-window-size controller. This product binds none: its editor sizes

@@ -74,6 +74,13 @@ bool hugeSettings (const juce::File& file)
     return kirne::test::makeSparseHuge (file, "{\"showHints\": false}");
 }
 
+// A target the write can never replace, as in a read-only folder.
+int failingRename (const char*, const char*)
+{
+    errno = EROFS;
+    return -1;
+}
+
 void pump (int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
@@ -315,4 +322,53 @@ TEST_F (UiSettings, AnIntegerTooLargeForAnyIntIsReadAsADouble)
     // Written back, it stays the same number.
     store.set ("reduceMotion", true);
     EXPECT_EQ (static_cast<double> (storeOver (file).root["a"]), 1e20);
+}
+
+TEST_F (UiSettings, AKeyWaitingForItsRetryIsKeptBySetsOfOtherKeys)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"uiWidth\": 1000, \"showHints\": false}"));
+    auto store = storeOver (file);
+    dravik::detail::renameFile = busyRename;
+    busyLeft = 1;
+    store.set ("reduceMotion", true); // busy: its retry is pending
+
+    store.set ("showHints", false); // the file already says so: nothing to write
+    EXPECT_TRUE (store.reduceMotion());
+    store.set ("quickstartSeen", true); // a real change, written at once
+    EXPECT_TRUE (store.reduceMotion());
+    EXPECT_TRUE (storeOver (file).reduceMotion());
+
+    pump (400); // the cancelled retry must not put older text back
+    const auto reread = storeOver (file);
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_TRUE (reread.quickstartSeen());
+    EXPECT_FALSE (reread.showHints());
+    EXPECT_EQ (reread.uiWidth(), 1000);
+}
+
+TEST_F (UiSettings, AKeyWhoseWriteFailedIsKeptBySetsOfOtherKeys)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"uiWidth\": 1000}"));
+    auto store = storeOver (file);
+    dravik::detail::renameFile = failingRename;
+    store.set ("reduceMotion", true);
+    EXPECT_TRUE (store.reduceMotion());
+    EXPECT_FALSE (storeOver (file).reduceMotion());
+
+    dravik::detail::renameFile = ::rename;
+    store.set ("showHints", false);
+    auto reread = storeOver (file);
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_FALSE (reread.showHints());
+    EXPECT_EQ (reread.uiWidth(), 1000);
+
+    // Once on the disk, the key is the file's again: another store's later change stands.
+    auto other = storeOver (file);
+    other.set ("reduceMotion", false);
+    store.set ("quickstartSeen", true);
+    reread = storeOver (file);
+    EXPECT_FALSE (reread.reduceMotion());
+    EXPECT_TRUE (reread.quickstartSeen());
 }
