@@ -3,7 +3,9 @@
 #include "SupportFiles.h"
 #include "UntrustedJson.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace dravik::ui
@@ -22,6 +24,23 @@ juce::var objectIn (const juce::File& file)
         return {};
     auto parsed = parseUntrustedJson (bytes.getData(), bytes.getSize());
     return parsed.getDynamicObject() != nullptr ? parsed : juce::var();
+}
+
+// The store's own keys that hold plain values, and the key just set.
+juce::var ownKeysOf (const juce::var& root, const juce::Identifier& key)
+{
+    static const juce::Identifier own[] = { "uiWidth", "reduceMotion", "showHints", "quickstartSeen", "version" };
+    auto* kept = new juce::DynamicObject();
+    const juce::var result (kept);
+    for (const auto& property : root.getDynamicObject()->getProperties())
+    {
+        const auto& v = property.value;
+        const bool plain = v.isBool() || v.isInt() || v.isInt64() || v.isDouble();
+        const bool ours = std::find (std::begin (own), std::end (own), property.name) != std::end (own);
+        if (property.name == key || (plain && ours))
+            kept->setProperty (property.name, v);
+    }
+    return result;
 }
 } // namespace
 
@@ -89,6 +108,15 @@ void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
     if (pendingWrite != nullptr)
         pendingWrite->store (true);
 
+    auto text = juce::JSON::toString (root, false, 15);
+    // Escapes and indents make the written form longer than the one read. A file
+    // this store could not read back would lose every key, so others' keys go.
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxFileBytes)
+    {
+        root = ownKeysOf (root, key);
+        text = juce::JSON::toString (root, false, 15);
+    }
+
     pendingWrite = std::make_shared<std::atomic<bool>> (false);
     // Only the newest write can end written, as it cancels every older one.
     auto written = [keys = std::weak_ptr<juce::Array<juce::Identifier>> (unsaved)] (WriteOutcome outcome)
@@ -96,7 +124,7 @@ void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
         if (auto names = keys.lock(); names != nullptr && outcome == WriteOutcome::written)
             names->clear();
     };
-    writeTextWithRetry (file, juce::JSON::toString (root, false, 15), std::move (written), pendingWrite, 3, 140);
+    writeTextWithRetry (file, text, std::move (written), pendingWrite, 3, 140);
 }
 
 void bindWindowSize (DravikWindowSize&, DravikUiSettings&)

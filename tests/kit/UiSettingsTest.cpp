@@ -286,6 +286,27 @@ TEST_F (UiSettings, OnlyAFileOfAtMostOneMebibyteIsRead)
     }
 }
 
+TEST_F (UiSettings, AWriteTooLargeToReadBackKeepsOnlyTheStoresKeys)
+{
+    // Each two-byte character is written back as a six-byte escape: 1.8 MB in all.
+    juce::String text ("{\"uiWidth\": 1280, \"other\": \"");
+    text << juce::String::repeatedString (juce::CharPointer_UTF8 ("\xC3\xA9"), 300000)
+         << "\", \"showHints\": false, \"quickstartSeen\": \"yes\"}";
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (text));
+    auto store = storeOver (file);
+    ASSERT_EQ (store.uiWidth(), 1280);
+
+    store.set ("reduceMotion", true);
+    EXPECT_LE (file.getSize(), 1 << 20);
+    EXPECT_EQ (keysOf (file).joinIntoString (","), "uiWidth,showHints,reduceMotion,version");
+    const auto reread = storeOver (file);
+    EXPECT_EQ (reread.uiWidth(), 1280);
+    EXPECT_FALSE (reread.showHints());
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_FALSE (store.root.getDynamicObject()->hasProperty ("other"));
+}
+
 TEST_F (UiSettings, AWidthOutsideTheIntRangeReadsAsAbsent)
 {
     const std::pair<const char*, int> cases[] = {
