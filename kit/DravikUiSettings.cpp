@@ -92,7 +92,8 @@ void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
     for (const auto& name : *unsaved)
         object->setProperty (name, root[name]);
 
-    if (object->hasProperty (key) && object->getProperty (key) == value)
+    // Of the same type too: the framework's equality takes a tiny number for false.
+    if (object->hasProperty (key) && object->getProperty (key).equalsWithSameType (value))
     {
         root = base;
         return;

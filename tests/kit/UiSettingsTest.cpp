@@ -139,6 +139,18 @@ TEST_F (UiSettings, AnEqualValueWritesNothing)
     EXPECT_EQ (file.loadFileAsString(), without); // no "version" added either
 }
 
+TEST_F (UiSettings, AValueThatOnlyComparesEqualIsReplaced)
+{
+    // A tiny number is within the framework's tolerance of false, yet reads as on.
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"reduceMotion\": 1e-300}"));
+    auto store = storeOver (file);
+    ASSERT_TRUE (store.reduceMotion());
+    store.set ("reduceMotion", false);
+    EXPECT_FALSE (store.reduceMotion());
+    EXPECT_FALSE (storeOver (file).reduceMotion());
+}
+
 TEST_F (UiSettings, KeysKeepTheFileOrderThenTheOrderFirstSet)
 {
     file.getParentDirectory().createDirectory();
