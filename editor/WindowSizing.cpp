@@ -35,7 +35,8 @@ int scalePercent (int width)
 int closedWidthFrom (const juce::String& text)
 {
     // A leading integer; one too large for an int reads as none rather than wrapping.
-    auto c = text.trim().getCharPointer();
+    const auto trimmed = text.trim();
+    auto c = trimmed.getCharPointer();
     juce::int64 width = 0;
     for (; *c >= '0' && *c <= '9'; ++c)
     {
