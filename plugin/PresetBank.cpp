@@ -1,6 +1,7 @@
 #include "PresetBank.h"
 
 #include "FactoryPresets.h"
+#include "FolderListing.h"
 #include "Parameters.h"
 #include "StrictNumber.h"
 #include "SupportFiles.h"
@@ -58,7 +59,7 @@ void PresetBank::rescan()
     if (! dir.isDirectory())
         return;
 
-    auto files = dir.findChildFiles (juce::File::findFiles, false, juce::String ("*") + presetExtension);
+    auto files = dravik::filesEndingWith (dir, presetExtension);
     files.sort();
     for (const auto& file : files)
     {

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "RecordingRenderer.h"
 #include "Screenshot.h"
 #include "SpecialFiles.h"
 #include "WindowSizing.h"
@@ -226,6 +227,30 @@ TEST_F (Editor, CanvasLeavesTheWellToTheOpenGLRendererAndPaintsItForSoftware)
     EXPECT_EQ (image.getPixelAt (300, 300).getAlpha(), 255);
 }
 
+// The canvas is scaled by width / 1000: at fractional scales the well must reach
+// the renderer unrounded, or the OpenGL picture sits off the painted texts.
+TEST_F (Editor, TheWellReachesTheRendererAsTheExactScaledRectangle)
+{
+    auto& e = openEditor();
+    auto recording = std::make_unique<kirne::test::RecordingRenderer>();
+    auto& r = *recording;
+    e.view->renderer = std::move (recording);
+
+    for (const int width : { 1280, 1000, 1111, 750 })
+    {
+        r.wells.clear();
+        e.setSize (width, reso::sizing::heightFor (width));
+        ASSERT_FALSE (r.wells.empty()) << width;
+        const auto well = r.wells.back();
+        const double s = width / 1000.0;
+        EXPECT_NEAR (well.getX(), 12.0 * s, 1e-3) << width;
+        EXPECT_NEAR (well.getY(), 48.0 * s, 1e-3) << width;
+        EXPECT_NEAR (well.getWidth(), 700.0 * s, 1e-3) << width;
+        EXPECT_NEAR (well.getHeight(), 500.0 * s, 1e-3) << width;
+    }
+    EXPECT_EQ (r.wells.back(), juce::Rectangle<float> (9.0f, 36.0f, 525.0f, 375.0f));
+}
+
 TEST_F (Editor, FrameRateCapFollowsOpenEditorsOnTheNextTick)
 {
     auto& e = openEditor();
@@ -258,8 +283,8 @@ TEST_F (Editor, StateRestoredOnAnotherThreadRefreshesTheStripOnTheMessageThread)
     EXPECT_EQ (e.strip->model.folder, "VOCALS");
     EXPECT_EQ (e.strip->model.presetName, "SIBILANT SOFT");
 
-    // A refresh queued after the editor closed does nothing.
-    std::thread late ([&] { e.refreshStrip(); });
+    // A notice queued when the editor closes before it arrives does nothing.
+    std::thread late ([&] { proc->setStateInformation (block.getData(), (int) block.getSize()); });
     late.join();
     closeEditor();
     pump (50);
