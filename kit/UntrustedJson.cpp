@@ -1,6 +1,7 @@
 #include "UntrustedJson.h"
 
 #include "StrictNumber.h"
+#include "StrictUtf8.h"
 
 #include <cstdint>
 #include <limits>
@@ -16,32 +17,6 @@ using Byte = unsigned char;
 bool isDigit (Byte c)
 {
     return c >= '0' && c <= '9';
-}
-
-// The length of the strict UTF-8 sequence at p: no overlong form, no surrogate,
-// nothing past U+10FFFF. 0 when there is none.
-size_t utf8Length (const Byte* p, const Byte* end)
-{
-    const auto available = (size_t) (end - p);
-    const auto follows = [p, available] (size_t i, Byte low, Byte high)
-    { return i < available && p[i] >= low && p[i] <= high; };
-    const Byte c = p[0];
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return follows (1, 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF)
-    {
-        const bool ok = follows (1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) && follows (2, 0x80, 0xBF);
-        return ok ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4)
-    {
-        const bool ok = follows (1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) && follows (2, 0x80, 0xBF)
-                        && follows (3, 0x80, 0xBF);
-        return ok ? 4 : 0;
-    }
-    return 0;
 }
 
 void appendUtf8 (std::string& out, std::uint32_t c)
@@ -199,14 +174,10 @@ private:
                     return false;
                 continue;
             }
-            const auto length = utf8Length (p, end);
-            if (length == 0)
-                return false;
-            bytes.append (reinterpret_cast<const char*> (p), length);
-            p += length;
+            bytes += (char) *p++;
         }
         ++p;
-        // The bytes are checked UTF-8, so the framework copies them as they are.
+        // The whole text was checked as UTF-8, so the framework copies the bytes as they are.
         const auto* text = bytes.data();
         out = juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + bytes.size()));
         return true;
@@ -347,6 +318,8 @@ private:
 
 juce::var parseUntrustedJson (const void* data, size_t size)
 {
+    if (! isStrictUtf8 (static_cast<const char*> (data), size))
+        return {};
     const auto* bytes = static_cast<const Byte*> (data);
     return Reader (bytes, bytes + size).document();
 }
