@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 #include "RecordingRenderer.h"
 #include "Screenshot.h"
+#include "SpecialFiles.h"
 #include "WindowSizing.h"
 
+#include <string>
 #include <thread>
 
 namespace
@@ -45,6 +47,78 @@ TEST_F (Editor, StartingWidthComesFromTheHostStateOrTheWindowFile)
         proc->setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_EQ (openEditor().getWidth(), expected) << stored;
         closeEditor();
+    }
+}
+
+// A file the editor reads at open, made hostile: written text, or a special file.
+struct HostileFile
+{
+    const char* label;
+    std::string text;
+    bool (*make) (const juce::File&) = nullptr;
+};
+
+bool makeHostile (const HostileFile& c, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    return c.make != nullptr ? c.make (file) : file.replaceWithData (c.text.data(), c.text.size());
+}
+
+TEST_F (Editor, OpensAndClosesOverHostileSettingsFiles)
+{
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i)
+        deepObjects += "{\"a\":";
+    const HostileFile cases[] = {
+        { "array root", "[]" },
+        { "deep arrays", std::string (100000, '[') },
+        { "deep objects", deepObjects },
+        { "width out of range", "{\"uiWidth\": 1e10}" },
+        { "huge integer", "{\"a\": 99999999999999999999}" },
+        { "huge exponent", "1e9999999999" },
+        { "FIFO", {}, kirne::test::makeFifo },
+        { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
+        { "1 GiB file", {}, [] (const juce::File& f) { return kirne::test::makeSparseHuge (f, "{\"showHints\":0}"); } },
+    };
+    const auto settings = productFile ("ui-settings.json");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (makeHostile (c, settings)) << c.label;
+        auto& e = openEditor();
+        EXPECT_FALSE (e.settings.reduceMotion()) << c.label;
+        EXPECT_TRUE (e.settings.showHints()) << c.label;
+        e.menu.onShowHints (false);
+        e.setSize (1100, reso::sizing::heightFor (1100));
+        closeEditor();
+
+        dravik::ui::DravikUiSettings stored;
+        stored.file = settings;
+        stored.reload();
+        EXPECT_FALSE (stored.showHints()) << c.label;
+        EXPECT_EQ (stored.uiWidth(), 1100) << c.label;
+    }
+}
+
+TEST_F (Editor, HostileWindowFilesOpenAtTheDefaultWidth)
+{
+    const int expected = std::min (1000, openEditor().fitMaxWidth());
+    closeEditor();
+    const HostileFile cases[] = {
+        { "wraps to 1234 as an int", "4294968530" },
+        { "FIFO", {}, kirne::test::makeFifo },
+        { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
+        { "1 GiB file", {}, [] (const juce::File& f) { return kirne::test::makeSparseHuge (f, "1234"); } },
+    };
+    const auto window = productFile ("window.size");
+    for (const auto& c : cases)
+    {
+        proc = std::make_unique<reso::ViziVidudodiv>();
+        ASSERT_TRUE (makeHostile (c, window)) << c.label;
+        EXPECT_EQ (openEditor().getWidth(), expected) << c.label;
+        editor->setSize (1100, reso::sizing::heightFor (1100));
+        closeEditor();
+        EXPECT_EQ (window.loadFileAsString(), "1100") << c.label;
     }
 }
 
