@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 #include "RecordingRenderer.h"
 #include "Screenshot.h"
-#include "SpecialFiles.h"
+#include "HostileFiles.h"
 #include "WindowSizing.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 #include "DravikUiSettings.h"
-#include "SpecialFiles.h"
+#include "HostileFiles.h"
 #include "SupportFiles.h"
 
 #include <juce_events/juce_events.h>
