@@ -26,7 +26,9 @@ TEST_F (Editor, StartingWidthComesFromTheHostStateOrTheWindowFile)
     {
         proc = std::make_unique<reso::ViziVidudodiv>();
         if (c.file != nullptr)
+        {
             ASSERT_TRUE (productFile ("window.size").replaceWithText (c.file));
+        }
         auto& e = openEditor();
         EXPECT_EQ (e.getWidth(), c.expected) << (c.file ? c.file : "none");
         EXPECT_EQ (e.getHeight(), reso::sizing::heightFor (c.expected));
