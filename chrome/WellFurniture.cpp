@@ -54,8 +54,9 @@ void focusEdge (Face& face, const WellModel& m, int edge, float x, std::uint32_t
 
     face.rect ("focus " + part + " sinir", x - 0.5f, 74.0f, 1.0f, 474.0f, p > 0.5f ? amber : ink, none, 1.0f,
                0.38f * p + 0.23f * h * (1.0f - p) + 0.22f);
+    // Width 0: the painter strokes a polyline of any width above 0, even in the colour none.
     face.line ("focus " + part + " tutamak", { { x, 480.0f }, { x + 5.0f * direction, 486.0f }, { x, 492.0f } }, none,
-               1.0f, 1.0f, true, s);
+               0.0f, 1.0f, true, s);
     face.text ("focus " + part + " deger", x + 9.0f * direction, 481.0f, fmtHz (low ? m.focusLowHz : m.focusHighHz),
                9.0f, s, 12.0f, low ? 'L' : 'R');
 }

@@ -32,7 +32,9 @@ endif()
 # its base, a clone in another folder hits the same cache.
 find_program(KIRNE_CCACHE ccache)
 if(KIRNE_CCACHE)
-    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${KIRNE_CCACHE})
+    # The sloppiness lets it cache sources built with a precompiled header.
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${KIRNE_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()

@@ -50,9 +50,21 @@ endforeach()
 # library against the shared JUCE build above, which the tests and tools link,
 # and once by the plug-in against its own JUCE configuration (cmake/plugin.cmake),
 # since every JUCE binary wants one set of module flags.
+#
+# JUCE's module headers take about half of a product source's compile time, so
+# they are precompiled: once for all the libraries (the first library made owns
+# the header, the others reuse it) and once for the plug-in.
+set(KIRNE_JUCE_PRECOMPILED <juce_gui_extra/juce_gui_extra.h> <juce_audio_processors/juce_audio_processors.h>)
 function(kirne_add_juce_library name type)
     add_library(${name} ${type} ${ARGN})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC kirne_juce PRIVATE kirne_warnings)
+    get_property(libraries GLOBAL PROPERTY KIRNE_JUCE_LIBRARIES)
+    if(libraries)
+        list(GET libraries 0 owner)
+        target_precompile_headers(${name} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${name} PRIVATE ${KIRNE_JUCE_PRECOMPILED})
+    endif()
     set_property(GLOBAL APPEND PROPERTY KIRNE_JUCE_LIBRARIES ${name})
 endfunction()

@@ -4,6 +4,10 @@ set(KIRNE_FORMATS VST3 LV2 Standalone)
 if(APPLE)
     set(KIRNE_FORMATS AU VST3 Standalone)
 endif()
+if(KIRNE_SANITIZE)
+    # The sanitizer builds exist for the tests, which load the plug-in formats only.
+    list(REMOVE_ITEM KIRNE_FORMATS Standalone)
+endif()
 
 # Debian's JUCE defines JucePlugin_LV2URI itself before LV2URI is read, so the
 # URI also goes in as a compile definition. A URN never reads as a path.
@@ -63,6 +67,14 @@ foreach(library ${juce_libraries})
         endif()
     endforeach()
 endforeach()
+# JUCE's own module sources must see nothing before their first line.
+target_precompile_headers(KIRNE PRIVATE ${KIRNE_JUCE_PRECOMPILED})
+file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/*.cpp" "${JUCE_MODULES_DIR}/*/*.mm")
+set_source_files_properties(${juce_module_sources} TARGET_DIRECTORY KIRNE PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+
+if("Standalone" IN_LIST KIRNE_FORMATS)
+    target_link_libraries(KIRNE PRIVATE juce::juce_audio_utils)
+endif()
 if(APPLE)
     # Which application owns a URL scheme.
     target_link_libraries(KIRNE PRIVATE "-framework CoreFoundation" "-framework CoreServices")
@@ -75,7 +87,6 @@ target_link_libraries(KIRNE
         kirne_scene_shaders
         kirne_kit_fonts
         EXPAT::EXPAT
-        juce::juce_audio_utils
         ${KIRNE_JUCE_MODULES}
     PUBLIC
         kirne_juce_defaults

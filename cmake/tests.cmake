@@ -9,6 +9,9 @@ target_link_libraries(kirne_test_support PRIVATE kirne_warnings)
 
 function(kirne_add_test_binary name)
     add_executable(${name} ${ARGN})
+    # The code under test is in the libraries; the tests' own code needs no more
+    # than light optimisation, which compiles far faster.
+    target_compile_options(${name} PRIVATE -O1)
     target_link_libraries(${name} PRIVATE kirne_test_support GTest::gtest GTest::gtest_main kirne_warnings)
     # UI tests write the pictures people look at under build/screenshots/<area>/.
     target_compile_definitions(${name} PRIVATE KIRNE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

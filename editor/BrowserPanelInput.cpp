@@ -1,20 +1,13 @@
-#include "BrowserGeometry.h"
 #include "BrowserPanel.h"
-#include "TopStrip.h"
+
+#include "BrowserGeometry.h"
+#include "OverlayPassThrough.h"
 
 namespace reso::ui
 {
 bool BrowserPanel::hitTest (int x, int y)
 {
-    const juce::Point<float> p ((float) x, (float) y);
-    const juce::Rectangle<float> passThrough[] = { chrome::stripHit (chrome::Ctl::presetName),
-                                                   chrome::stripHit (chrome::Ctl::settings),
-                                                   { 936, 8, 26, 24 },
-                                                   { 964, 8, 26, 24 } };
-    for (const auto& r : passThrough)
-        if (r.contains (p))
-            return false;
-    return juce::Component::hitTest (x, y);
+    return ! passesThroughOverlay ({ (float) x, (float) y }) && juce::Component::hitTest (x, y);
 }
 
 void BrowserPanel::mouseMove (const juce::MouseEvent& e)

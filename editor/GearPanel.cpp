@@ -4,7 +4,7 @@
 #include "Face.h"
 #include "Paint.h"
 #include "PluginProcessor.h"
-#include "TopStrip.h"
+#include "OverlayPassThrough.h"
 
 namespace reso::ui
 {
@@ -65,17 +65,7 @@ int GearPanel::itemAt (juce::Point<float> p) const
 
 bool GearPanel::hitTest (int x, int y)
 {
-    const juce::Point<float> p ((float) x, (float) y);
-    const juce::Rectangle<float> passThrough[] = { chrome::stripHit (chrome::Ctl::presetName),
-                                                   chrome::stripHit (chrome::Ctl::settings),
-                                                   { 936, 8, 26, 24 },
-                                                   { 964, 8, 26, 24 } };
-
-    for (const auto& r : passThrough)
-        if (r.contains (p))
-            return false;
-
-    return juce::Component::hitTest (x, y);
+    return ! passesThroughOverlay ({ (float) x, (float) y }) && juce::Component::hitTest (x, y);
 }
 
 void GearPanel::mouseMove (const juce::MouseEvent& e)

@@ -12,11 +12,6 @@ namespace reso::ui
 {
 namespace
 {
-bool fineMode (const juce::MouseEvent& e)
-{
-    return e.mods.isShiftDown() || e.mods.isCommandDown();
-}
-
 juce::Point<float> canvas (const juce::MouseEvent& e)
 {
     return e.position + juce::Point<float> (LowProtectPanel::originX, LowProtectPanel::originY);
@@ -40,8 +35,7 @@ LowProtectPanel::LowProtectPanel (ViziVidudodiv& p)
 // Closing the editor mid-drag must still end the host's gesture.
 LowProtectPanel::~LowProtectPanel()
 {
-    if (dragStarted)
-        lowProtectParam->endChangeGesture();
+    drag.release (*lowProtectParam);
 }
 
 juce::String LowProtectPanel::valueText() const
@@ -143,10 +137,8 @@ void LowProtectPanel::mouseDown (const juce::MouseEvent& e)
     else
     {
         dragging = true;
-        dragStarted = false;
         pressTarget = hoverTarget = 1.0f;
-        dragStartX = p.x;
-        dragStartValue = lowProtectParam->getValue();
+        drag.press (p.x, lowProtectParam->getValue());
     }
 
     dirty = true;
@@ -154,40 +146,8 @@ void LowProtectPanel::mouseDown (const juce::MouseEvent& e)
 
 void LowProtectPanel::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging)
-        return;
-
-    const auto x = canvas (e).x;
-    const auto track = chrome::lowProtectTrack();
-    const auto length = std::max (track.length, 1.0f);
-    const auto position = [&] (float at) { return juce::jlimit (0.0f, 1.0f, (at - track.x) / length); };
-    const bool fine = fineMode (e);
-
-    if (! dragStarted)
-    {
-        if (! e.mouseWasDraggedSinceMouseDown())
-            return;
-
-        dragStarted = true;
-        lowProtectParam->beginChangeGesture();
-
-        if (! fine)
-            write (position (x));
-
-        dragStartX = x;
-        dragStartValue = lowProtectParam->getValue();
-        fineDrag = fine;
-        return;
-    }
-
-    if (fine != fineDrag)
-    {
-        fineDrag = fine;
-        dragStartX = x;
-        dragStartValue = lowProtectParam->getValue();
-    }
-
-    write (fine ? dragStartValue + 0.1f * (position (x) - position (dragStartX)) : position (x));
+    if (dragging)
+        drag.follow (*lowProtectParam, chrome::lowProtectTrack(), canvas (e).x, e);
 }
 
 void LowProtectPanel::mouseUp (const juce::MouseEvent& e)
@@ -197,11 +157,7 @@ void LowProtectPanel::mouseUp (const juce::MouseEvent& e)
 
     dragging = false;
     pressTarget = 0.0f;
-
-    if (dragStarted)
-        lowProtectParam->endChangeGesture();
-
-    dragStarted = false;
+    drag.release (*lowProtectParam);
     hovered = onRow (canvas (e));
     hoverTarget = hovered ? 1.0f : 0.0f;
     dirty = true;

@@ -3,6 +3,7 @@
 #include "DravikValueEntry.h"
 #include "EntryParam.h"
 #include "LowProtect.h"
+#include "SliderDrag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -54,12 +55,9 @@ public:
     bool dragging = false;
     bool hovered = false;
     bool dirty = true;
-    float dragStartX = 0.0f;
-    float dragStartValue = 0.0f;
+    SliderDrag drag;
     float lastValue = -1.0f;
     float lastBypass = -1.0f;
-    bool dragStarted = false;
-    bool fineDrag = false;
     dravik::ui::DravikValueEntry* valueEntry = nullptr;
     EntryParam entry;
 

@@ -46,11 +46,6 @@ std::string msText (double ms)
     std::snprintf (buffer, sizeof buffer, whole ? "%.0f MS" : "%.1f MS", ms);
     return buffer;
 }
-
-bool fineMode (const juce::MouseEvent& e)
-{
-    return e.mods.isShiftDown() || e.mods.isCommandDown();
-}
 } // namespace
 
 RailPanel::RailPanel (ViziVidudodiv& p) : processor (p)
@@ -102,8 +97,8 @@ RailPanel::RailPanel (ViziVidudodiv& p) : processor (p)
 // must still see the gesture end.
 RailPanel::~RailPanel()
 {
-    if (dragStarted && isSlider (dragCtl))
-        controls[static_cast<size_t> (dragCtl)].parameter->endChangeGesture();
+    if (isSlider (dragCtl))
+        drag.release (param (static_cast<Ctl> (dragCtl)));
 }
 
 juce::RangedAudioParameter& RailPanel::param (Ctl ctl) const
@@ -353,11 +348,8 @@ void RailPanel::mouseDown (const juce::MouseEvent& e)
         else
         {
             dragCtl = hit.ctl;
-            fineDrag = false;
-            dragStarted = false;
             c.pressTarget = c.hoverTarget = 1.0f;
-            dragStartX = p.x;
-            dragStartValue = c.parameter->getValue();
+            drag.press (p.x, c.parameter->getValue());
         }
 
         dirty = true;
@@ -384,42 +376,9 @@ void RailPanel::mouseDown (const juce::MouseEvent& e)
 
 void RailPanel::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! isSlider (dragCtl))
-        return;
-
-    auto* p = controls[static_cast<size_t> (dragCtl)].parameter;
-    const auto x = e.position.x + originX;
-    const auto track = chrome::sliderTrack (static_cast<Ctl> (dragCtl));
-    const auto length = std::max (track.length, 1.0f);
-    const auto position = [&] (float at) { return juce::jlimit (0.0f, 1.0f, (at - track.x) / length); };
-    const bool fine = fineMode (e);
-
-    if (! dragStarted)
-    {
-        if (! e.mouseWasDraggedSinceMouseDown())
-            return;
-
-        dragStarted = true;
-        p->beginChangeGesture();
-
-        if (! fine)
-            write (dragCtl, position (x));
-
-        dragStartX = x;
-        dragStartValue = p->getValue();
-        fineDrag = fine;
-        return;
-    }
-
-    // A change of fine mode re-anchors, so the value never jumps.
-    if (fine != fineDrag)
-    {
-        fineDrag = fine;
-        dragStartX = x;
-        dragStartValue = p->getValue();
-    }
-
-    write (dragCtl, fine ? dragStartValue + 0.1f * (position (x) - position (dragStartX)) : position (x));
+    if (isSlider (dragCtl))
+        drag.follow (param (static_cast<Ctl> (dragCtl)), chrome::sliderTrack (static_cast<Ctl> (dragCtl)),
+                     e.position.x + originX, e);
 }
 
 void RailPanel::mouseUp (const juce::MouseEvent& e)
@@ -431,10 +390,9 @@ void RailPanel::mouseUp (const juce::MouseEvent& e)
     auto& c = controls[static_cast<size_t> (released)];
     c.pressTarget = 0.0f;
 
-    if (isSlider (released) && dragStarted)
-        c.parameter->endChangeGesture();
+    if (isSlider (released))
+        drag.release (*c.parameter);
 
-    dragStarted = false;
     dragCtl = -1;
 
     const auto hit = hitTest (e.position + juce::Point<float> (originX, originY));

@@ -3,6 +3,7 @@
 #include "DravikValueEntry.h"
 #include "EntryParam.h"
 #include "Rail.h"
+#include "SliderDrag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,12 +64,9 @@ public:
     int hoverCtl = -1;
     int hoverCell = -1;
     int dragCtl = -1;
-    float dragStartX = 0.0f;
-    float dragStartValue = 0.0f;
+    SliderDrag drag;
     std::array<float, 12> lastValues;
     bool dirty = true;
-    bool fineDrag = false;
-    bool dragStarted = false;
     dravik::ui::DravikValueEntry* valueEntry = nullptr;
     std::array<EntryParam, 7> entries;
 

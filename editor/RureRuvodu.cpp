@@ -232,16 +232,11 @@ void RureRuvodu::followRenderer()
     content->repaint();
 }
 
+// Message thread only: the edit state hands a change made on another thread
+// (a host's state restore) over to the message thread before it calls here.
 void RureRuvodu::refreshStrip()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-    {
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<RureRuvodu> (this)] {
-            if (safe != nullptr)
-                safe->refreshStrip();
-        });
-        return;
-    }
+    JUCE_ASSERT_MESSAGE_THREAD
 
     const auto label = processor.presetLabel();
     juce::String folder, name = label;

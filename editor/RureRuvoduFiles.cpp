@@ -5,6 +5,12 @@
 
 namespace reso
 {
+namespace
+{
+// "window.size" holds a few digits; a longer file is not ours to read.
+constexpr juce::int64 maxWindowFileBytes = 64;
+} // namespace
+
 juce::File RureRuvodu::settingsFile() const
 {
     return processor.presetBank.root.getChildFile ("ui-settings.json");
@@ -12,7 +18,10 @@ juce::File RureRuvodu::settingsFile() const
 
 int RureRuvodu::lastClosedWidth() const
 {
-    return sizing::closedWidthFrom (processor.presetBank.root.getChildFile ("window.size").loadFileAsString());
+    juce::MemoryBlock bytes;
+    if (! dravik::readRegularFile (processor.presetBank.root.getChildFile ("window.size"), maxWindowFileBytes, bytes))
+        return sizing::closedWidthFrom ({});
+    return sizing::closedWidthFrom (bytes.toString());
 }
 
 void RureRuvodu::rememberClosedWidth (int width)

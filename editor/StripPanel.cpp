@@ -99,6 +99,12 @@ void StripPanel::mouseDown (const juce::MouseEvent& e)
     const int h = hitAt (e.position);
     if (h < 0)
         return;
+    // A press can come without a move before it (an overlay just closed under
+    // a still pointer): the pressed control becomes the hovered one, so the
+    // release clears what the press lit.
+    if (hovered >= 0 && hovered != h)
+        hoverTarget[(size_t) hovered] = 0.0f;
+    hovered = h;
     pressed = h;
     pressTarget[(size_t) h] = 1.0f;
     hoverTarget[(size_t) h] = 1.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace reso::sizing
 {
@@ -33,8 +34,17 @@ int scalePercent (int width)
 
 int closedWidthFrom (const juce::String& text)
 {
-    const int width = text.trim().getIntValue();
-    return width < 1 ? canvasWidth : width;
+    // A leading integer; one too large for an int reads as none rather than wrapping.
+    const auto trimmed = text.trim();
+    auto c = trimmed.getCharPointer();
+    juce::int64 width = 0;
+    for (; *c >= '0' && *c <= '9'; ++c)
+    {
+        width = width * 10 + (*c - '0');
+        if (width > std::numeric_limits<int>::max())
+            return canvasWidth;
+    }
+    return width < 1 ? canvasWidth : (int) width;
 }
 int fpsCapFor (int openEditors)
 {

@@ -27,7 +27,8 @@ int openingWidth (int wanted, int fitWidth);
 // The UI scale in percent for a window width, ties to even.
 int scalePercent (int width);
 
-// The text of "window.size": a leading integer after trimming, 1000 when below 1.
+// The text of "window.size": a leading integer after trimming, 1000 when below 1
+// or too large for an int.
 int closedWidthFrom (const juce::String& text);
 // The display's frame-rate cap for the number of open editors; 0 means none.
 int fpsCapFor (int openEditors);

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "NumberText.h"
+#include "StrictUtf8.h"
 
 namespace kirne::host
 {
@@ -116,5 +117,22 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
         return fail ("--format " + o.format + " needs --plugin BUNDLE");
 
     return result;
+}
+
+ParsedCommandLine parseCommandLine (int count, const char* const* arguments)
+{
+    juce::StringArray args;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto text = dravik::readUtf8 (arguments[i]);
+        if (! text)
+        {
+            ParsedCommandLine refused;
+            refused.error = "argument " + juce::String (i + 1) + " is not valid UTF-8";
+            return refused;
+        }
+        args.add (*text);
+    }
+    return parseCommandLine (args);
 }
 } // namespace kirne::host

@@ -28,5 +28,9 @@ struct ParsedCommandLine
 
 ParsedCommandLine parseCommandLine (const juce::StringArray& args);
 
+// The program's arguments as the system passes them (without the program's own
+// name): each must be well-formed UTF-8, else the error names the first that is not.
+ParsedCommandLine parseCommandLine (int count, const char* const* arguments);
+
 juce::String usage();
 } // namespace kirne::host

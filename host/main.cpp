@@ -112,11 +112,7 @@ int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI framework;
 
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    const auto parsed = kirne::host::parseCommandLine (args);
+    const auto parsed = kirne::host::parseCommandLine (argc - 1, argv + 1);
     if (parsed.error.isNotEmpty())
     {
         std::cerr << parsed.error << std::endl;

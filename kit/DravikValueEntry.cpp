@@ -275,9 +275,12 @@ void DravikValueEntry::open (juce::Component& owner, juce::Rectangle<int> area, 
     editor.setColour (juce::TextEditor::highlightedTextColourId, look.ground.ink);
     editor.setColour (juce::TextEditor::highlightColourId, look.accent.withAlpha (0.3f));
     editor.setColour (juce::CaretComponent::caretColourId, look.accent);
-    // The font applies only to text put in after it.
-    editor.setFont (font::make (0, 1, juce::jlimit (12.0f, 20.0f, (float) box.getHeight() * 0.55f), 0.0f));
     editor.setText (text, false);
+    // Set after the text, on all of it: the text editor's font reaches only
+    // text put in later, and the same text as last time is not put in again.
+    // This also gives the text the colour set above.
+    const auto height = juce::jlimit (12.0f, 20.0f, (float) box.getHeight() * 0.55f);
+    editor.applyFontToAllText (font::make (0, 1, height, 0.0f));
 
     setBounds (box);
     setVisible (true);

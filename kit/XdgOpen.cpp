@@ -1,15 +1,14 @@
 #include "XdgOpen.h"
 
-#if JUCE_LINUX || JUCE_BSD
- #include <fcntl.h>
- #include <sys/wait.h>
-#endif
+#include "StrictUtf8.h"
+#include "XdgProcess.h"
 
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <vector>
+#include <string>
 
 namespace dravik::ui::family::xdg
 {
@@ -47,61 +46,33 @@ juce::File findOnPath (const juce::String& name, const juce::String& searchPath)
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
-// Forks twice: the middle child exits at once and is reaped here, so the
-// program ends up a child of init, which reaps it. Between fork and exec only
-// async-signal-safe calls are made; the argument vector is built before.
-bool startDetached (const juce::File& program, const juce::StringArray& args)
+// PATH's folders that are well-formed UTF-8; the others cannot be named as text.
+juce::String searchPath()
 {
-    const auto path = program.getFullPathName();
-    const auto* file = path.toRawUTF8();
-    std::vector<char*> argv;
+    const auto* path = std::getenv ("PATH");
+    if (path == nullptr)
+        return {};
 
-    for (const auto& arg : args)
-        argv.push_back (const_cast<char*> (arg.toRawUTF8()));
-
-    argv.push_back (nullptr);
-
-    const auto middle = fork();
-
-    if (middle < 0)
-        return false;
-
-    if (middle == 0)
+    juce::StringArray folders;
+    const std::string bytes (path);
+    for (std::size_t start = 0; start <= bytes.size();)
     {
-        const auto child = fork();
-
-        if (child == 0)
-        {
-            setsid();
-            const auto devNull = ::open ("/dev/null", O_RDWR);
-
-            if (devNull >= 0)
-            {
-                dup2 (devNull, STDIN_FILENO);
-                dup2 (devNull, STDOUT_FILENO);
-                dup2 (devNull, STDERR_FILENO);
-            }
-
-            execv (file, argv.data());
-            _exit (127);
-        }
-
-        _exit (child < 0 ? 1 : 0);
+        const auto end = std::min (bytes.find (':', start), bytes.size());
+        if (const auto folder = dravik::readUtf8 (bytes.substr (start, end - start).c_str()))
+            folders.add (*folder);
+        start = end + 1;
     }
-
-    int status = 0;
-    auto reaped = waitpid (middle, &status, 0);
-
-    while (reaped < 0 && errno == EINTR)
-        reaped = waitpid (middle, &status, 0);
-
-    return reaped == middle && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    return folders.joinIntoString (":");
 }
 
 juce::File findTool (const juce::String& name)
 {
-    const auto* searchPath = std::getenv ("PATH");
-    return findOnPath (name, searchPath != nullptr ? juce::String::fromUTF8 (searchPath) : juce::String());
+    return findOnPath (name, searchPath());
+}
+
+bool endsWith (const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare (text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 } // namespace
 
@@ -123,20 +94,14 @@ bool ownsScheme (const juce::String& scheme)
     if (! program.existsAsFile())
         return false;
 
-    args.set (0, program.getFullPathName());
-    juce::ChildProcess query;
-
-    if (! query.start (args, juce::ChildProcess::wantStdOut))
+    const auto answer = runCaptured (program, args, 2000, 64 * 1024);
+    if (! answer || answer->exitCode != 0)
         return false;
 
-    if (! query.waitForProcessToFinish (2000))
-    {
-        query.kill();
-        return false;
-    }
-
-    const auto answer = query.readAllProcessOutput().trim();
-    return query.getExitCode() == 0 && answer.endsWith (".desktop");
+    auto text = answer->text;
+    while (! text.empty() && std::isspace ((unsigned char) text.back()))
+        text.pop_back();
+    return endsWith (text, ".desktop");
 }
 
 bool launch (const juce::File& desktopEntry)

@@ -1,63 +1,21 @@
 #include "PresetBank.h"
 
 #include "FactoryPresets.h"
+#include "FolderListing.h"
 #include "Parameters.h"
 #include "StrictNumber.h"
 #include "SupportFiles.h"
 #include "UntrustedXml.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace reso
 {
 namespace
 {
 const char* const presetExtension = ".kirnepreset";
-
-// Reads a preset file only when it is a regular file of at most maxFileBytes. The
-// checks run on the opened descriptor, and opening does not block, so a FIFO,
-// device or a file swapped in after a check cannot stall or flood the process.
-bool readPresetBytes (const juce::File& file, juce::MemoryBlock& bytes)
-{
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-
-    struct stat info {};
-    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= PresetBank::maxFileBytes;
-    if (ok)
-    {
-        // Reading up to one byte past the cap tells a file that grew after the check.
-        const auto limit = (size_t) PresetBank::maxFileBytes + 1;
-        std::vector<char> buffer (std::min ((size_t) info.st_size + 1, limit));
-        size_t total = 0;
-        while (total < limit)
-        {
-            if (total == buffer.size())
-                buffer.resize (std::min (buffer.size() * 2, limit));
-            const auto n = ::read (fd, buffer.data() + total, buffer.size() - total);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-            {
-                ok = n == 0;
-                break;
-            }
-            total += (size_t) n;
-        }
-        ok = ok && total < limit;
-        if (ok)
-            bytes.replaceAll (buffer.data(), total);
-    }
-    ::close (fd);
-    return ok;
-}
 
 bool isSoundParam (const juce::String& id)
 {
@@ -101,14 +59,14 @@ void PresetBank::rescan()
     if (! dir.isDirectory())
         return;
 
-    auto files = dir.findChildFiles (juce::File::findFiles, false, juce::String ("*") + presetExtension);
+    auto files = dravik::filesEndingWith (dir, presetExtension);
     files.sort();
     for (const auto& file : files)
     {
         juce::MemoryBlock bytes;
         juce::String name;
         std::vector<PresetValue> values;
-        if (! readPresetBytes (file, bytes) || ! parse (bytes, name, values))
+        if (! dravik::readRegularFile (file, maxFileBytes, bytes) || ! parse (bytes, name, values))
             continue;
         PresetEntry e;
         e.folder = userFolder();
@@ -212,7 +170,7 @@ int PresetBank::importFile (const juce::File& file)
     juce::MemoryBlock bytes;
     juce::String name;
     std::vector<PresetValue> values;
-    if (! readPresetBytes (file, bytes) || ! parse (bytes, name, values))
+    if (! dravik::readRegularFile (file, maxFileBytes, bytes) || ! parse (bytes, name, values))
         return -1;
     if (name.isEmpty())
         name = file.getFileNameWithoutExtension();
@@ -242,6 +200,7 @@ bool PresetBank::readDefault (std::vector<PresetValue>& values) const
 {
     juce::MemoryBlock bytes;
     juce::String name;
-    return readPresetBytes (root.getChildFile ("default.kirnepreset"), bytes) && parse (bytes, name, values);
+    return dravik::readRegularFile (root.getChildFile ("default.kirnepreset"), maxFileBytes, bytes)
+           && parse (bytes, name, values);
 }
 } // namespace reso

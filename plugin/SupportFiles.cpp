@@ -2,10 +2,13 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dravik
 {
@@ -97,6 +100,47 @@ juce::File supportRoot()
     data = data.getChildFile ("Application Support");
 #endif
     return data.getChildFile ("Dravik");
+}
+
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
+{
+    const auto path = file.getFullPathName();
+    const auto fits = [maxBytes] (const struct stat& info) { return S_ISREG (info.st_mode) && info.st_size <= maxBytes; };
+    // Checked before opening too: opening some devices has effects of its own.
+    struct stat info {};
+    if (::stat (path.toRawUTF8(), &info) != 0 || ! fits (info))
+        return false;
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    bool ok = ::fstat (fd, &info) == 0 && fits (info);
+    if (ok)
+    {
+        // Reading up to one byte past the cap tells a file that grew after the check.
+        const auto limit = (size_t) maxBytes + 1;
+        std::vector<char> buffer (std::min ((size_t) info.st_size + 1, limit));
+        size_t total = 0;
+        while (total < limit)
+        {
+            if (total == buffer.size())
+                buffer.resize (std::min (buffer.size() * 2, limit));
+            const auto n = ::read (fd, buffer.data() + total, buffer.size() - total);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                ok = n == 0;
+                break;
+            }
+            total += (size_t) n;
+        }
+        ok = ok && total < limit;
+        if (ok)
+            bytes.replaceAll (buffer.data(), total);
+    }
+    ::close (fd);
+    return ok;
 }
 
 WriteOutcome writeTextAtomically (const juce::File& target, const juce::String& text)

@@ -11,6 +11,12 @@ namespace dravik
 // The maker's folder in the user's application-data folder; not created here.
 juce::File supportRoot();
 
+// Reads a whole file, but only a regular file of at most maxBytes. Opening does not
+// block and the checks run on the opened descriptor too, so a FIFO, a device or a
+// file swapped in after a check can neither stall nor flood the caller. False for
+// anything else, with bytes left as they were.
+bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
 enum class WriteOutcome
 {
     written = 0,

@@ -23,6 +23,8 @@ public:
     virtual bool failed() const = 0;
     virtual juce::String describe() const = 0;
     virtual void setWellBounds(juce::Rectangle<float> rect) = 0;
+    // Device pixels per logical pixel as last drawn; the well is sent again when it changes.
+    virtual float renderingScale() const { return 1.0f; }
     virtual void setFrame(const ufuk::Frame& frame) = 0;
     virtual void requestFrame() = 0;
     // True when the renderer paints the whole well inside the view's own paint.

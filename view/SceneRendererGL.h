@@ -28,6 +28,7 @@ public:
     bool failed() const override { return hasFailed; }
     juce::String describe() const override;
     void setWellBounds(juce::Rectangle<float> rect) override;
+    float renderingScale() const override { return renderScale; }
     void setFrame(const ufuk::Frame& frame) override;
     void requestFrame() override;
     bool renderToImage(const ufuk::Frame& frame, float scale, juce::Image& image) override;

@@ -91,8 +91,11 @@ void UfukView::stop()
 
 void UfukView::updateWellBounds()
 {
-    if (renderer != nullptr && host != nullptr)
-        renderer->setWellBounds(host->getLocalArea(this, getLocalBounds()).toFloat());
+    if (renderer == nullptr || host == nullptr)
+        return;
+    wellReady = renderer->ready();
+    wellScale = renderer->renderingScale();
+    renderer->setWellBounds(host->getLocalArea(this, getLocalBounds().toFloat()));
 }
 
 void UfukView::resized()
@@ -191,6 +194,10 @@ void UfukView::tick(double dt)
         juce::Logger::writeToLog("[Scene] falling back to the software renderer: " + renderer->describe());
         chooseRenderer(true);
     }
+    // An OpenGL context learns its pixel scale only when it first draws, and
+    // again on another screen; the mesh is built for the scale sent with the well.
+    if (renderer->ready() != wellReady || renderer->renderingScale() != wellScale)
+        updateWellBounds();
 
     syncParams();
     refreshCurve(false);
@@ -240,8 +247,13 @@ void UfukView::syncParams()
 
     const double low = plain(focusLowParam);
     const double high = plain(focusHighParam);
+    // Edges moved by anything but a drag (a preset, the host, undo) reach the
+    // focus layer and the furniture's lines, handles and values alike.
     if (low != params.focusLowHz || high != params.focusHighHz)
+    {
         layersDirty = true;
+        furnitureDirty = true;
+    }
 
     params.depthDb = depthDb;
     params.attackMs = plain("attack");

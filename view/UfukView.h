@@ -96,6 +96,9 @@ public:
     ufuk::Frame frame;
     std::unique_ptr<scene::SceneRenderer> renderer;
     juce::Component* host = nullptr;
+    // What the renderer reported when it was last given the well.
+    bool wellReady = false;
+    float wellScale = 1.0f;
     std::array<BandParams, 5> bandParams {};
     juce::RangedAudioParameter* focusLowParam = nullptr;
     juce::RangedAudioParameter* focusHighParam = nullptr;

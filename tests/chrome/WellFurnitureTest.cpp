@@ -192,7 +192,6 @@ TEST (WellFurniture, FocusEdgesFollowTheirHoverAndPress)
     const auto& low = find (face, "focus alt tutamak");
     ASSERT_EQ (low.points.size(), 3u);
     EXPECT_TRUE (low.closed);
-    EXPECT_EQ (low.stroke, none);
     EXPECT_FLOAT_EQ (low.points[1].x, round2 (xl + 5.0));
     EXPECT_EQ (low.points[1].y, 486.0f);
     EXPECT_FLOAT_EQ (find (face, "focus ust tutamak").points[1].x, round2 (ufuk::xOfF (13000.0) - 5.0));
@@ -228,6 +227,36 @@ TEST (WellFurniture, FocusEdgesFollowTheirHoverAndPress)
         EXPECT_EQ (find (f, "focus ust tutamak").fill, c.ink);
         EXPECT_EQ (find (f, "focus ust deger").colour, c.ink);
         EXPECT_FLOAT_EQ (find (f, "focus alt sinir").opacity, 0.22f); // the other edge rests
+    }
+}
+
+// The painter strokes every polyline wider than 0 in its colour, and the colour
+// none then reads as opaque white: a filled shape must have width 0 to stay
+// without an outline.
+TEST (WellFurniture, FilledPolylinesHaveNoOutline)
+{
+    std::vector<WellModel> models (5);
+    models[1].edge = 0;
+    models[1].edgeMode = { 1.0f, 0.0f };
+    models[2].edge = 1;
+    models[2].edgeMode = { 1.0f, 1.0f };
+    models[3].bypass = true;
+    models[3].bypassLook = 1.0;
+    models[4].delta = true;
+    models[4].focusLowHz = 20.0;
+    models[4].focusHighHz = 22000.0;
+
+    for (size_t i = 0; i < models.size(); ++i)
+    {
+        int filled = 0;
+        for (const auto& item : build (models[i]).items)
+        {
+            if (item.kind != 2 || ! item.closed || item.fill == none)
+                continue;
+            ++filled;
+            EXPECT_EQ (item.strokeWidth, 0.0f) << item.name << " in model " << i;
+        }
+        EXPECT_EQ (filled, 2) << "model " << i; // the two edge handles
     }
 }
 

@@ -93,5 +93,33 @@ TEST_F (EditorChromeScreens, SettingsQuickstartMenuAboutAndEntry)
     EXPECT_TRUE (e.valueEntry.isVisible());
     EXPECT_EQ (e.valueEntry.getBounds(), juce::Rectangle<int> (812, 82, 128, 52));
 }
+// Escape, a resize, and the same entry again: its unchanged text takes the new
+// box's font, not the one of the opening before.
+TEST_F (EditorChromeScreens, ValueEntryReopenedAfterAResize)
+{
+    auto& e = open();
+    e.lowProtect->openEntry();
+    ASSERT_TRUE (e.valueEntry.isVisible());
+    e.valueEntry.close (false);
+    e.setSize (1500, reso::sizing::heightFor (1500));
+    e.lowProtect->openEntry();
+    const auto image = shoot ("editor-value-entry-reopened.png");
+    ASSERT_TRUE (e.valueEntry.isVisible());
+    const auto font = (float) e.valueEntry.getHeight() * 0.55f;
+    ASSERT_GT (font, 16.0f);
+
+    // Rows of the box inside its edge that hold bright text.
+    const auto box = e.valueEntry.getBounds().reduced (2);
+    int rows = 0;
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.6f)
+            {
+                ++rows;
+                break;
+            }
+    // Capitals and digits stand about 0.6 of the font's height.
+    EXPECT_GE (rows, (int) (0.55f * font)) << "not the 12.1 px font of the first opening";
+}
 } // namespace
 } // namespace kirne::test

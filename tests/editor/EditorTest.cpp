@@ -1,7 +1,10 @@
 #include "EditorFixture.h"
+#include "RecordingRenderer.h"
 #include "Screenshot.h"
+#include "HostileFiles.h"
 #include "WindowSizing.h"
 
+#include <string>
 #include <thread>
 
 namespace
@@ -23,7 +26,9 @@ TEST_F (Editor, StartingWidthComesFromTheHostStateOrTheWindowFile)
     {
         proc = std::make_unique<reso::ViziVidudodiv>();
         if (c.file != nullptr)
+        {
             ASSERT_TRUE (productFile ("window.size").replaceWithText (c.file));
+        }
         auto& e = openEditor();
         EXPECT_EQ (e.getWidth(), c.expected) << (c.file ? c.file : "none");
         EXPECT_EQ (e.getHeight(), reso::sizing::heightFor (c.expected));
@@ -44,6 +49,78 @@ TEST_F (Editor, StartingWidthComesFromTheHostStateOrTheWindowFile)
         proc->setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_EQ (openEditor().getWidth(), expected) << stored;
         closeEditor();
+    }
+}
+
+// A file the editor reads at open, made hostile: written text, or a special file.
+struct HostileFile
+{
+    const char* label;
+    std::string text;
+    bool (*make) (const juce::File&) = nullptr;
+};
+
+bool makeHostile (const HostileFile& c, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    return c.make != nullptr ? c.make (file) : file.replaceWithData (c.text.data(), c.text.size());
+}
+
+TEST_F (Editor, OpensAndClosesOverHostileSettingsFiles)
+{
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i)
+        deepObjects += "{\"a\":";
+    const HostileFile cases[] = {
+        { "array root", "[]" },
+        { "deep arrays", std::string (100000, '[') },
+        { "deep objects", deepObjects },
+        { "width out of range", "{\"uiWidth\": 1e10}" },
+        { "huge integer", "{\"a\": 99999999999999999999}" },
+        { "huge exponent", "1e9999999999" },
+        { "FIFO", {}, kirne::test::makeFifo },
+        { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
+        { "1 GiB file", {}, [] (const juce::File& f) { return kirne::test::makeSparseHuge (f, "{\"showHints\":0}"); } },
+    };
+    const auto settings = productFile ("ui-settings.json");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (makeHostile (c, settings)) << c.label;
+        auto& e = openEditor();
+        EXPECT_FALSE (e.settings.reduceMotion()) << c.label;
+        EXPECT_TRUE (e.settings.showHints()) << c.label;
+        e.menu.onShowHints (false);
+        e.setSize (1100, reso::sizing::heightFor (1100));
+        closeEditor();
+
+        dravik::ui::DravikUiSettings stored;
+        stored.file = settings;
+        stored.reload();
+        EXPECT_FALSE (stored.showHints()) << c.label;
+        EXPECT_EQ (stored.uiWidth(), 1100) << c.label;
+    }
+}
+
+TEST_F (Editor, HostileWindowFilesOpenAtTheDefaultWidth)
+{
+    const int expected = std::min (1000, openEditor().fitMaxWidth());
+    closeEditor();
+    const HostileFile cases[] = {
+        { "wraps to 1234 as an int", "4294968530" },
+        { "FIFO", {}, kirne::test::makeFifo },
+        { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
+        { "1 GiB file", {}, [] (const juce::File& f) { return kirne::test::makeSparseHuge (f, "1234"); } },
+    };
+    const auto window = productFile ("window.size");
+    for (const auto& c : cases)
+    {
+        proc = std::make_unique<reso::ViziVidudodiv>();
+        ASSERT_TRUE (makeHostile (c, window)) << c.label;
+        EXPECT_EQ (openEditor().getWidth(), expected) << c.label;
+        editor->setSize (1100, reso::sizing::heightFor (1100));
+        closeEditor();
+        EXPECT_EQ (window.loadFileAsString(), "1100") << c.label;
     }
 }
 
@@ -152,6 +229,30 @@ TEST_F (Editor, CanvasLeavesTheWellToTheOpenGLRendererAndPaintsItForSoftware)
     EXPECT_EQ (image.getPixelAt (300, 300).getAlpha(), 255);
 }
 
+// The canvas is scaled by width / 1000: at fractional scales the well must reach
+// the renderer unrounded, or the OpenGL picture sits off the painted texts.
+TEST_F (Editor, TheWellReachesTheRendererAsTheExactScaledRectangle)
+{
+    auto& e = openEditor();
+    auto recording = std::make_unique<kirne::test::RecordingRenderer>();
+    auto& r = *recording;
+    e.view->renderer = std::move (recording);
+
+    for (const int width : { 1280, 1000, 1111, 750 })
+    {
+        r.wells.clear();
+        e.setSize (width, reso::sizing::heightFor (width));
+        ASSERT_FALSE (r.wells.empty()) << width;
+        const auto well = r.wells.back();
+        const double s = width / 1000.0;
+        EXPECT_NEAR (well.getX(), 12.0 * s, 1e-3) << width;
+        EXPECT_NEAR (well.getY(), 48.0 * s, 1e-3) << width;
+        EXPECT_NEAR (well.getWidth(), 700.0 * s, 1e-3) << width;
+        EXPECT_NEAR (well.getHeight(), 500.0 * s, 1e-3) << width;
+    }
+    EXPECT_EQ (r.wells.back(), juce::Rectangle<float> (9.0f, 36.0f, 525.0f, 375.0f));
+}
+
 TEST_F (Editor, FrameRateCapFollowsOpenEditorsOnTheNextTick)
 {
     auto& e = openEditor();
@@ -184,8 +285,8 @@ TEST_F (Editor, StateRestoredOnAnotherThreadRefreshesTheStripOnTheMessageThread)
     EXPECT_EQ (e.strip->model.folder, "VOCALS");
     EXPECT_EQ (e.strip->model.presetName, "SIBILANT SOFT");
 
-    // A refresh queued after the editor closed does nothing.
-    std::thread late ([&] { e.refreshStrip(); });
+    // A notice queued when the editor closes before it arrives does nothing.
+    std::thread late ([&] { proc->setStateInformation (block.getData(), (int) block.getSize()); });
     late.join();
     closeEditor();
     pump (50);

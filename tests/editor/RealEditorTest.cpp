@@ -16,6 +16,7 @@ protected:
         const auto window = canvas * ((float) e.getWidth() / 1000.0f);
         auto* target = e.getComponentAt (window.toInt());
         ASSERT_NE (target, nullptr);
+        ASSERT_TRUE (e.content->isParentOf (target)) << "a card over the canvas took the click";
         const auto local = target->getLocalPoint (&e, window);
         auto& source = *juce::Desktop::getInstance().getMouseSource (0);
         const auto now = juce::Time::getCurrentTime();
@@ -46,6 +47,10 @@ protected:
 
 TEST_P (RealEditor, BrowsesLoadsAndComparesThroughTheScaledCanvas)
 {
+    // A returning user: the first-run card opens once the intro's 1.25 s have
+    // passed by the wall clock, which one slow paint on a loaded machine can
+    // take up while the window first shows, and then it covers the browser.
+    ASSERT_TRUE (productFile ("quickstart.seen").create().wasOk());
     auto& e = openEditor();
     e.setSize (GetParam(), reso::sizing::heightFor (GetParam()));
     e.addToDesktop (0);

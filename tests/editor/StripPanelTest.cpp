@@ -60,24 +60,33 @@ TEST (StripPanel, StateDefaultsAndDirtyOnlyOnChange)
 
 TEST (StripPanel, PressDragOffAndReleaseLeavesNothingLit)
 {
-    StripPanel strip;
-    int hit = -1;
-    strip.onHit = [&] (StripPanel::Hit h) { hit = h; };
-    strip.mouseMove (at (strip, centreOf (Ctl::slotB)));
-    EXPECT_EQ (strip.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-    strip.mouseDown (at (strip, centreOf (Ctl::slotB)));
-    EXPECT_EQ (hit, StripPanel::slotB); // on the press
-    strip.mouseExit (at (strip, { 500.0f, 100.0f }));
-    EXPECT_EQ (strip.hovered, StripPanel::slotB); // held: the exit waits
-    strip.mouseUp (at (strip, { 500.0f, 100.0f }));
-    EXPECT_EQ (strip.hovered, -1);
-    EXPECT_EQ (strip.pressed, -1);
-    for (int i = 0; i < 200; ++i)
-        strip.tick();
-    for (int k = 0; k < StripPanel::count; ++k)
+    // With a move first, and without one: a click right after an overlay
+    // closes under a still pointer reaches the strip as a bare press.
+    for (const bool movedFirst : { true, false })
     {
-        EXPECT_EQ (strip.hover[(size_t) k], 0.0f) << k;
-        EXPECT_EQ (strip.press[(size_t) k], 0.0f) << k;
+        StripPanel strip;
+        int hit = -1;
+        strip.onHit = [&] (StripPanel::Hit h) { hit = h; };
+        if (movedFirst)
+        {
+            strip.mouseMove (at (strip, centreOf (Ctl::slotB)));
+            EXPECT_EQ (strip.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+        }
+        strip.mouseDown (at (strip, centreOf (Ctl::slotB)));
+        EXPECT_EQ (hit, StripPanel::slotB) << movedFirst; // on the press
+        EXPECT_EQ (strip.hovered, StripPanel::slotB) << movedFirst;
+        strip.mouseExit (at (strip, { 500.0f, 100.0f }));
+        EXPECT_EQ (strip.hovered, StripPanel::slotB) << movedFirst; // held: the exit waits
+        strip.mouseUp (at (strip, { 500.0f, 100.0f }));
+        EXPECT_EQ (strip.hovered, -1) << movedFirst;
+        EXPECT_EQ (strip.pressed, -1) << movedFirst;
+        for (int i = 0; i < 200; ++i)
+            strip.tick();
+        for (int k = 0; k < StripPanel::count; ++k)
+        {
+            EXPECT_EQ (strip.hover[(size_t) k], 0.0f) << movedFirst << " " << k;
+            EXPECT_EQ (strip.press[(size_t) k], 0.0f) << movedFirst << " " << k;
+        }
     }
 }
 

@@ -35,7 +35,8 @@ TEST (WindowSizing, HeightScaleAndStoredWidth)
         int expected;
     };
     for (const auto& c : { Case { " 1234\n", 1234 }, Case { "abc", 1000 }, Case { "0", 1000 }, Case { "-5", 1000 },
-                           Case { "", 1000 }, Case { "3000", 3000 }, Case { "700", 700 } })
+                           Case { "", 1000 }, Case { "3000", 3000 }, Case { "700", 700 },
+                           Case { "2147483647", 2147483647 }, Case { "4294968530", 1000 } })
         EXPECT_EQ (closedWidthFrom (c.text), c.expected) << c.text;
 
     EXPECT_EQ (openingWidth (3000, 1424), 1424);

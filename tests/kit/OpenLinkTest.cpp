@@ -1,6 +1,11 @@
 #include "RecordingOpener.h"
 #include "XdgOpen.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 namespace dravik::ui
@@ -34,18 +39,6 @@ TEST_F (OpenLink, AbsolutePathsOpenAsFilesAndEverythingElseAsUrls)
         EXPECT_EQ (files, c.files) << c.link;
         EXPECT_EQ (urls, c.urls) << c.link;
     }
-}
-
-TEST_F (OpenLink, AnExecutableFileIsOpenedNotRun)
-{
-    const juce::TemporaryFile temp;
-    const auto script = temp.getFile();
-    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\ntouch ran\n"));
-    ASSERT_TRUE (script.setExecutePermission (true));
-
-    family::openLink (script.getFullPathName());
-    EXPECT_EQ (files, juce::StringArray { script.getFullPathName() });
-    EXPECT_TRUE (urls.isEmpty());
 }
 
 TEST (XdgOpen, EveryTargetStaysOneArgument)
@@ -116,6 +109,129 @@ TEST_F (OnPath, WithoutXdgOpenNothingCountsAsOpened)
     setenv ("PATH", saved.toRawUTF8(), 1);
     EXPECT_FALSE (openedUrl);
     EXPECT_FALSE (openedFile);
+}
+// Fake xdg-open, xdg-mime and gio in a folder that is the whole PATH while a
+// test runs; each fake records what it saw in a file next to that folder.
+class FakeXdgTools : public ::testing::Test
+{
+protected:
+    FakeXdgTools()
+    {
+        bin.createDirectory();
+        ::setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~FakeXdgTools() override
+    {
+        ::setenv ("PATH", savedPath.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    void tool (const char* name, const juce::String& text)
+    {
+        const auto file = bin.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithText (text, false, false, "\n"));
+        ASSERT_TRUE (file.setExecutePermission (true));
+    }
+
+    // A shell tool that runs the commands and writes their output to its record,
+    // whole or not at all.
+    void recordingTool (const char* name, const juce::String& commands, const juce::String& then = {})
+    {
+        const auto to = "'" + record (name).getFullPathName() + "'";
+        tool (name, "#!/bin/sh\nPATH=/usr/bin:/bin\n{ " + commands + "; } > " + to + ".part && mv " + to + ".part " + to
+                        + "\n" + then);
+    }
+
+    juce::File record (const char* name) const { return folder.getChildFile (juce::String (name) + ".record"); }
+
+    // A detached tool runs on its own time.
+    static bool appears (const juce::File& file)
+    {
+        for (int i = 0; i < 1000 && ! file.exists(); ++i)
+            juce::Thread::sleep (10);
+        return file.exists();
+    }
+
+    juce::File folder = juce::File::createTempFile ("xdg");
+    juce::File bin = folder.getChildFile ("bin");
+    const juce::String savedPath = std::getenv ("PATH");
+};
+
+TEST_F (FakeXdgTools, AnExecutableFileIsOpenedNotRun)
+{
+    const auto ran = folder.getChildFile ("ran");
+    const auto script = folder.getChildFile ("run me");
+    ASSERT_TRUE (script.replaceWithText ("#!/bin/sh\n: > '" + ran.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (script.setExecutePermission (true));
+    recordingTool ("xdg-open", "printf '%s\\n' \"$@\"");
+
+    family::openLink (script.getFullPathName());
+    ASSERT_TRUE (appears (record ("xdg-open")));
+    EXPECT_EQ (record ("xdg-open").loadFileAsString(), script.getFullPathName() + "\n");
+    EXPECT_FALSE (ran.exists());
+}
+
+TEST_F (FakeXdgTools, StartedToolsInheritNoneOfOurDescriptors)
+{
+    // Opened the way a host or another library might: without close-on-exec.
+    const auto devNull = ::open ("/dev/null", O_RDONLY);
+    ASSERT_GE (devNull, 0);
+    const auto inherited = ::fcntl (devNull, F_DUPFD, 300);
+    ::close (devNull);
+    ASSERT_GE (inherited, 300);
+
+    const juce::String listFds = "ls /proc/$$/fd";
+    recordingTool ("xdg-open", listFds);
+    recordingTool ("gio", listFds);
+    recordingTool ("xdg-mime", listFds, "echo dravik-hub.desktop\n");
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+
+    EXPECT_TRUE (family::xdg::open ("https://example.com"));
+    EXPECT_TRUE (family::xdg::launch (entry));
+    EXPECT_TRUE (family::xdg::ownsScheme ("vavadevur"));
+    ::close (inherited);
+
+    for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
+    {
+        ASSERT_TRUE (appears (record (name))) << name;
+        juce::StringArray fds;
+        fds.addLines (record (name).loadFileAsString().trim());
+        EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << name;
+        EXPECT_FALSE (fds.contains (juce::String (inherited))) << name << ": " << fds.joinIntoString (" ");
+    }
+}
+
+TEST_F (FakeXdgTools, AToolThatCannotBeExecutedCountsAsNotStarted)
+{
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+
+    for (const char* text : { "not a program\n", "#!/no/such/shell\necho x.desktop\n" })
+    {
+        for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
+            tool (name, text);
+
+        EXPECT_FALSE (family::xdg::open ("https://example.com")) << text;
+        EXPECT_FALSE (family::xdg::launch (entry)) << text;
+        EXPECT_FALSE (family::xdg::ownsScheme ("vavadevur")) << text;
+    }
+}
+
+TEST_F (FakeXdgTools, ASchemeQueryPastItsTimeLimitIsKilledAndReaped)
+{
+    recordingTool ("xdg-mime", "echo $$", "exec sleep 30\n");
+
+    EXPECT_FALSE (family::xdg::ownsScheme ("vavadevur"));
+    ASSERT_TRUE (record ("xdg-mime").exists());
+    const auto pid = (pid_t) record ("xdg-mime").loadFileAsString().trim().getIntValue();
+    ASSERT_GT (pid, 0);
+
+    // A zombie would still be this process's child and be reaped here.
+    int status = 0;
+    EXPECT_EQ (::waitpid (pid, &status, WNOHANG), -1);
+    EXPECT_EQ (errno, ECHILD);
 }
 } // namespace
 } // namespace dravik::ui

@@ -1,4 +1,5 @@
 #include "DravikUiSettings.h"
+#include "HostileFiles.h"
 #include "SupportFiles.h"
 
 #include <juce_events/juce_events.h>
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 
 using dravik::ui::DravikUiSettings;
 
@@ -66,6 +68,19 @@ int busyRename (const char* from, const char* to)
     return ::rename (from, to);
 }
 
+// Read whole, it would turn the hints off.
+bool hugeSettings (const juce::File& file)
+{
+    return kirne::test::makeSparseHuge (file, "{\"showHints\": false}");
+}
+
+// A target the write can never replace, as in a read-only folder.
+int failingRename (const char*, const char*)
+{
+    errno = EROFS;
+    return -1;
+}
+
 void pump (int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
@@ -122,6 +137,18 @@ TEST_F (UiSettings, AnEqualValueWritesNothing)
     store.reload();
     store.set ("uiWidth", 900);
     EXPECT_EQ (file.loadFileAsString(), without); // no "version" added either
+}
+
+TEST_F (UiSettings, AValueThatOnlyComparesEqualIsReplaced)
+{
+    // A tiny number is within the framework's tolerance of false, yet reads as on.
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"reduceMotion\": 1e-300}"));
+    auto store = storeOver (file);
+    ASSERT_TRUE (store.reduceMotion());
+    store.set ("reduceMotion", false);
+    EXPECT_FALSE (store.reduceMotion());
+    EXPECT_FALSE (storeOver (file).reduceMotion());
 }
 
 TEST_F (UiSettings, KeysKeepTheFileOrderThenTheOrderFirstSet)
@@ -210,4 +237,171 @@ TEST_F (UiSettings, ANewerWriteWinsOverAPendingRetry)
     store.set ("uiWidth", 1600); // succeeds at once
     pump (600);
     EXPECT_EQ (storeOver (file).uiWidth(), 1600);
+}
+
+TEST_F (UiSettings, HostileFilesReadAsDefaultsAndStayUntilARealChange)
+{
+    std::string deepObjects;
+    for (int i = 0; i < 100000; ++i)
+        deepObjects += "{\"a\":";
+    struct Case
+    {
+        const char* label;
+        std::string text;                               // written when make is null
+        bool (*make) (const juce::File&) = nullptr;
+    };
+    const Case cases[] = {
+        { "array root", "[]" },
+        { "deep arrays", std::string (100000, '[') },
+        { "deep objects", deepObjects },
+        { "number root with a huge exponent", "1e9999999999" },
+        { "huge exponent inside", "{\"reduceMotion\": true, \"a\": 1e9999999999}" },
+        { "overlong UTF-8", "{\"reduceMotion\": true, \"a\": \"\xC0\x9B\"}" },
+        { "FIFO", {}, kirne::test::makeFifo },
+        { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
+        { "1 GiB file", {}, hugeSettings },
+    };
+    file.getParentDirectory().createDirectory();
+
+    for (const auto& c : cases)
+    {
+        file.deleteFile();
+        if (c.make != nullptr)
+            ASSERT_TRUE (c.make (file)) << c.label;
+        else
+            ASSERT_TRUE (file.replaceWithData (c.text.data(), c.text.size())) << c.label;
+        const auto before = kirne::test::entryOf (file);
+
+        auto store = storeOver (file);
+        EXPECT_NE (store.root.getDynamicObject(), nullptr) << c.label;
+        EXPECT_EQ (store.uiWidth(), 0) << c.label;
+        EXPECT_FALSE (store.reduceMotion()) << c.label;
+        EXPECT_TRUE (store.showHints()) << c.label;
+        EXPECT_FALSE (store.quickstartSeen()) << c.label;
+        EXPECT_TRUE (kirne::test::sameEntry (before, kirne::test::entryOf (file))) << c.label;
+
+        store.set ("quickstartSeen", true);
+        EXPECT_TRUE (storeOver (file).quickstartSeen()) << c.label;
+        EXPECT_EQ (keysOf (file).joinIntoString (","), "quickstartSeen,version") << c.label;
+    }
+}
+
+TEST_F (UiSettings, OnlyAFileOfAtMostOneMebibyteIsRead)
+{
+    file.getParentDirectory().createDirectory();
+    for (const auto& [size, read] : { std::pair { 1 << 20, true }, std::pair { (1 << 20) + 1, false } })
+    {
+        std::string text ("{\"reduceMotion\": true, \"pad\": \"\"}");
+        text.insert (text.size() - 2, (size_t) size - text.size(), 'x');
+        ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+        EXPECT_EQ (storeOver (file).reduceMotion(), read) << size;
+    }
+}
+
+TEST_F (UiSettings, AWriteTooLargeToReadBackKeepsOnlyTheStoresKeys)
+{
+    // Each two-byte character is written back as a six-byte escape: 1.8 MB in all.
+    juce::String text ("{\"uiWidth\": 1280, \"other\": \"");
+    text << juce::String::repeatedString (juce::CharPointer_UTF8 ("\xC3\xA9"), 300000)
+         << "\", \"showHints\": false, \"quickstartSeen\": \"yes\"}";
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (text));
+    auto store = storeOver (file);
+    ASSERT_EQ (store.uiWidth(), 1280);
+
+    store.set ("reduceMotion", true);
+    EXPECT_LE (file.getSize(), 1 << 20);
+    EXPECT_EQ (keysOf (file).joinIntoString (","), "uiWidth,showHints,reduceMotion,version");
+    const auto reread = storeOver (file);
+    EXPECT_EQ (reread.uiWidth(), 1280);
+    EXPECT_FALSE (reread.showHints());
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_FALSE (store.root.getDynamicObject()->hasProperty ("other"));
+}
+
+TEST_F (UiSettings, AWidthOutsideTheIntRangeReadsAsAbsent)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "1280", 1280 },
+        { "1280.7", 1280 },
+        { "2147483647", 2147483647 },
+        { "-2147483648", -2147483647 - 1 },
+        { "1e10", 0 },
+        { "2147483648", 0 },
+        { "-2147483649", 0 },
+        { "1e308", 0 },
+        { "\"1280\"", 0 },
+        { "true", 0 },
+    };
+    file.getParentDirectory().createDirectory();
+    for (const auto& [text, width] : cases)
+    {
+        ASSERT_TRUE (file.replaceWithText (juce::String ("{\"uiWidth\": ") + text + ", \"reduceMotion\": true}"));
+        const auto store = storeOver (file);
+        EXPECT_EQ (store.uiWidth(), width) << text;
+        EXPECT_TRUE (store.reduceMotion()) << text << ": the other keys still count";
+    }
+}
+
+TEST_F (UiSettings, AnIntegerTooLargeForAnyIntIsReadAsADouble)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"a\": 99999999999999999999, \"b\": -9223372036854775807}"));
+    auto store = storeOver (file);
+    EXPECT_TRUE (store.root["a"].isDouble());
+    EXPECT_EQ (static_cast<double> (store.root["a"]), 1e20);
+    EXPECT_EQ (static_cast<juce::int64> (store.root["b"]), -9223372036854775807);
+
+    // Written back, it stays the same number.
+    store.set ("reduceMotion", true);
+    EXPECT_EQ (static_cast<double> (storeOver (file).root["a"]), 1e20);
+}
+
+TEST_F (UiSettings, AKeyWaitingForItsRetryIsKeptBySetsOfOtherKeys)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"uiWidth\": 1000, \"showHints\": false}"));
+    auto store = storeOver (file);
+    dravik::detail::renameFile = busyRename;
+    busyLeft = 1;
+    store.set ("reduceMotion", true); // busy: its retry is pending
+
+    store.set ("showHints", false); // the file already says so: nothing to write
+    EXPECT_TRUE (store.reduceMotion());
+    store.set ("quickstartSeen", true); // a real change, written at once
+    EXPECT_TRUE (store.reduceMotion());
+    EXPECT_TRUE (storeOver (file).reduceMotion());
+
+    pump (400); // the cancelled retry must not put older text back
+    const auto reread = storeOver (file);
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_TRUE (reread.quickstartSeen());
+    EXPECT_FALSE (reread.showHints());
+    EXPECT_EQ (reread.uiWidth(), 1000);
+}
+
+TEST_F (UiSettings, AKeyWhoseWriteFailedIsKeptBySetsOfOtherKeys)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("{\"uiWidth\": 1000}"));
+    auto store = storeOver (file);
+    dravik::detail::renameFile = failingRename;
+    store.set ("reduceMotion", true);
+    EXPECT_TRUE (store.reduceMotion());
+    EXPECT_FALSE (storeOver (file).reduceMotion());
+
+    dravik::detail::renameFile = ::rename;
+    store.set ("showHints", false);
+    auto reread = storeOver (file);
+    EXPECT_TRUE (reread.reduceMotion());
+    EXPECT_FALSE (reread.showHints());
+    EXPECT_EQ (reread.uiWidth(), 1000);
+
+    // Once on the disk, the key is the file's again: another store's later change stands.
+    auto other = storeOver (file);
+    other.set ("reduceMotion", false);
+    store.set ("quickstartSeen", true);
+    reread = storeOver (file);
+    EXPECT_FALSE (reread.reduceMotion());
+    EXPECT_TRUE (reread.quickstartSeen());
 }

@@ -247,9 +247,58 @@ TEST_F (ValueEntryGeometry, FontFollowsTheBoxHeight)
         owner.setBounds (10, 10, 300, height);
         entry.open (owner, {}, "-12 dB", {});
         EXPECT_FLOAT_EQ (entry.editor.getFont().getHeight(), font) << height;
-        // The text put in carries that font, not the one before it: one line
-        // of it, centred in the text box.
+        // One line of that height, centred in the text box. (The laid-out
+        // height follows the font setting; the drawn text is checked below.)
         EXPECT_NEAR (entry.editor.getTextHeight(), (entry.editor.getHeight() + font) / 2.0f, 1.0) << height;
+    }
+}
+
+TEST_F (ValueEntryGeometry, ReopeningWithTheSameTextDrawsItInTheNewFont)
+{
+    // The entry as painted, text and all.
+    const auto drawn = [] (Entry& e)
+    {
+        juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        juce::Graphics g (image);
+        e.paintEntireComponent (g, false);
+        return image;
+    };
+    // Rows of the text box (inside the accent edge) that hold text.
+    const auto inkRows = [this] (const juce::Image& image)
+    {
+        int rows = 0;
+        for (int y = 1; y < image.getHeight() - 1; ++y)
+            for (int x = 4; x < image.getWidth() - 4; ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.5f * look.ground.ink.getBrightness())
+                {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+
+    // Box heights of the first and the second opening: 20 px font, then 12.1, and back.
+    const std::pair<int, int> cases[] { { 40, 22 }, { 22, 40 }, { 100, 30 } };
+
+    for (const auto& [first, second] : cases)
+    {
+        Entry reused, fresh;
+        owner.setBounds (10, 10, 300, first);
+        reused.open (owner, {}, "-12 dB", {});
+        reused.close (false);
+        owner.setBounds (10, 10, 300, second);
+        reused.open (owner, {}, "-12 dB", {});
+        fresh.open (owner, {}, "-12 dB", {});
+        ASSERT_EQ (fresh.getBounds(), reused.getBounds());
+
+        const auto reopened = drawn (reused), wanted = drawn (fresh);
+        EXPECT_GT (inkRows (wanted), 5) << second;
+        EXPECT_EQ (inkRows (reopened), inkRows (wanted)) << first << " then " << second;
+        int differing = 0;
+        for (int y = 0; y < wanted.getHeight(); ++y)
+            for (int x = 0; x < wanted.getWidth(); ++x)
+                differing += reopened.getPixelAt (x, y) != wanted.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << first << " then " << second;
     }
 }
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <map>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -299,6 +302,37 @@ TEST_F (PresetBankTest, RescanSkipsSpecialAndOversizedFiles)
     userFile ("fine").replaceWithText (presetText ("<P id=\"depth\" v=\"0.1\"/>", " name=\"FINE\""));
     bank().rescan();
     EXPECT_EQ (userNames(), (std::vector<juce::String> { "FINE" }));
+}
+
+TEST_F (PresetBankTest, RescanLeavesOutFileNamesThatAreNotUtf8)
+{
+    // Such names come from other systems' archives and copies; no juce::File can name
+    // them, so they are removed here before the temporary home is.
+    struct RawNames
+    {
+        ~RawNames()
+        {
+            for (const auto& path : paths)
+                ::unlink (path.c_str());
+        }
+        std::vector<std::string> paths;
+    } made;
+    bank().userDir().createDirectory();
+    const auto folder = bank().userDir().getFullPathName().toStdString() + "/";
+    const auto body = presetText ("<P id=\"depth\" v=\"0.1\"/>", "").toStdString();
+    std::string overlongEscapes;
+    for (int i = 0; i < 10; ++i)
+        overlongEscapes += "\xc0\x9b";
+    for (const auto& name : { std::string (11, '\x80'), overlongEscapes, std::string ("CAF\xc3\x89 \xf0\x9f\x8e\x9b") })
+    {
+        const auto path = made.paths.emplace_back (folder + name + ".kirnepreset");
+        const auto fd = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE (fd, 0);
+        ASSERT_EQ (::write (fd, body.data(), body.size()), (ssize_t) body.size());
+        ::close (fd);
+    }
+    bank().rescan();
+    EXPECT_EQ (userNames(), (std::vector<juce::String> { juce::String::fromUTF8 ("CAF\xc3\x89 \xf0\x9f\x8e\x9b") }));
 }
 
 TEST_F (PresetBankTest, PresetFilesWithAByteOrderMarkAreRead)

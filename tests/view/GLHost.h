@@ -12,6 +12,12 @@ struct SceneRendererGLProbe
 {
     static const Mesh& pending(SceneRendererGL& r) { return r.pending; }
     static juce::OpenGLContext& context(SceneRendererGL& r) { return r.context; }
+    // The rendering scale stored with the well, which the mesh is built for.
+    static float wellScale(SceneRendererGL& r)
+    {
+        const std::lock_guard<std::mutex> guard(r.lock);
+        return r.scale;
+    }
 };
 } // namespace reso::scene
 

@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "GLHost.h"
+#include "RecordingRenderer.h"
 #include "ViewFixture.h"
 
 #include "BandResponse.h"
@@ -272,3 +273,42 @@ TEST_F(View, PaintsTheWholeWellTheOverlayOrGroundAndOverlay)
             ASSERT_EQ(soft.getPixelAt(x, y).getAlpha(), 255) << x << "," << y;
 }
 
+// The OpenGL context knows its pixel scale only once it draws, and learns a new
+// one on another screen: the view sends the well again, before the tick's frame,
+// so that the mesh is built for the scale in use.
+TEST_F(View, TheWellIsSentAgainWhenTheRendererTurnsReadyOrChangesItsScale)
+{
+    view->start(host, true);
+    auto recording = std::make_unique<RecordingRenderer>();
+    auto& r = *recording;
+    view->renderer = std::move(recording);
+    view->updateWellBounds();
+    view->glCreatedMs = juce::Time::getMillisecondCounterHiRes(); // not yet given up
+
+    struct Step
+    {
+        const char* what;
+        bool ready;
+        float scale;
+        std::vector<std::string> events;
+    };
+    const Step steps[] {
+        { "pending", false, 1.0f, { "frame" } },
+        { "turns ready", true, 1.0f, { "well", "frame" } },
+        { "steady", true, 1.0f, { "frame" } },
+        { "first draw on a 2x screen", true, 2.0f, { "well", "frame" } },
+        { "steady at 2x", true, 2.0f, { "frame" } },
+        { "moved to another screen", true, 1.5f, { "well", "frame" } },
+        { "context closing", false, 1.5f, { "well", "frame" } },
+    };
+    for (const auto& step : steps)
+    {
+        r.isReady = step.ready;
+        r.scale = step.scale;
+        r.events.clear();
+        view->tick(1.0 / 60.0);
+        EXPECT_EQ(r.events, step.events) << step.what;
+    }
+    for (const auto& well : r.wells)
+        EXPECT_EQ(well, juce::Rectangle<float>(12.0f, 48.0f, 700.0f, 500.0f));
+}

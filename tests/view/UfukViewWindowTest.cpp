@@ -157,3 +157,29 @@ TEST_F(ViewFixture, NeverReadyFallsBackAfterThreeSecondsOnce)
     EXPECT_EQ(countLines(log.all(), fallback + "opengl (context pending)"), 1) << log.all().joinIntoString("\n");
     EXPECT_EQ(countLines(log.all(), fallback), 1);
 }
+
+// On a screen of scale 2 the context reports its scale only after it first
+// draws; the view's next tick gives the well again with that scale.
+TEST_F(ViewFixture, OnAScaledScreenTheMeshFollowsTheContextsScale)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    desktop.setGlobalScaleFactor(2.0f);
+    struct Restore
+    {
+        ~Restore() { juce::Desktop::getInstance().setGlobalScaleFactor(1.0f); }
+    } restore;
+    host.setOpaque(true);
+    host.addToDesktop(0);
+    host.setVisible(true);
+
+    view->start(host, false);
+    ASSERT_STREQ(view->renderer->name(), "opengl");
+    auto& gl = static_cast<reso::scene::SceneRendererGL&>(*view->renderer);
+    const bool drawn = pumpUntil([&gl] { return gl.failed() || (gl.ready() && gl.renderingScale() == 2.0f); });
+    ASSERT_TRUE(drawn && gl.ready()) << gl.describe() << ", scale " << gl.renderingScale();
+
+    view->tick(1.0 / 60.0);
+    EXPECT_EQ(reso::scene::SceneRendererGLProbe::wellScale(gl), 2.0f);
+    view->stop();
+    host.removeFromDesktop();
+}

@@ -1,7 +1,10 @@
 #include "ViewFixture.h"
 
 #include "Motion.h"
+#include "UfukGeometry.h"
 #include "WellFurnitureLayer.h"
+
+#include <algorithm>
 
 using namespace kirne::test;
 using reso::ui::SoftwareComponentCache;
@@ -221,6 +224,49 @@ TEST_F(Furniture, EdgesEaseOrSnapWithReducedMotion)
     EXPECT_EQ(view->edgeModes[1].hover, 1.0f);
     EXPECT_EQ(view->edgeModes[1].press, 1.0f);
     EXPECT_EQ(dravik::ui::motion::detail::counter().load(), counted + 2);
+}
+
+// Edges that move without a drag: the furniture's lines, handles and values
+// follow within the tick, as the focus shading does.
+TEST_F(Furniture, EdgesFollowAPresetLoadAndAPlainParameterChange)
+{
+    const auto expectEdgesAt = [this](const char* what) {
+        for (const auto& [part, id] : { std::pair { "alt", "focus_low" }, std::pair { "ust", "focus_high" } })
+        {
+            const double hz = plain(id);
+            const double x = std::clamp(reso::ufuk::xOfF(hz), 12.5, 711.5);
+            const auto name = std::string("focus ") + part;
+            ASSERT_NE(item(name + " sinir"), nullptr);
+            EXPECT_NEAR(item(name + " sinir")->x, x - 0.5, 0.006) << what << " " << part;
+            EXPECT_NEAR(item(name + " tutamak")->points[0].x, x, 0.006) << what << " " << part;
+            EXPECT_EQ(item(name + " deger")->text, reso::chrome::fmtHz(hz)) << what << " " << part;
+        }
+    };
+    // The low handle's inside, 1.5 units right of its edge line, in view pixels.
+    const auto lowHandlePixel = [this](double hz) {
+        const auto x = juce::roundToInt(reso::ufuk::xOfF(hz) + 1.5 - 12.0);
+        return snapshot().getPixelAt(x, 486 - 48).getBrightness();
+    };
+
+    proc->loadPreset(proc->presetBank.indexOf("DRUMS", "SNARE RING"));
+    view->tick(1.0 / 60.0);
+    expectEdgesAt("SNARE RING");
+    const double snareLow = plain("focus_low");
+    EXPECT_GT(lowHandlePixel(snareLow), 0.6f);
+
+    proc->stepPreset(1);
+    ASSERT_EQ(proc->presetName, "TOM BOX");
+    ASSERT_NE(plain("focus_low"), snareLow);
+    view->tick(1.0 / 60.0);
+    expectEdgesAt("TOM BOX");
+    screenshot(snapshot(), "view_edges_after_preset_step.png");
+    EXPECT_GT(lowHandlePixel(plain("focus_low")), 0.6f);
+    EXPECT_LT(lowHandlePixel(snareLow), 0.3f);
+
+    setPlain("focus_high", 2500.0f);
+    view->tick(1.0 / 60.0);
+    expectEdgesAt("a plain change");
+    EXPECT_EQ(item("focus ust deger")->text, "2.5 KHZ");
 }
 
 TEST(HandleReadout, FormatsFrequencyAndGain)

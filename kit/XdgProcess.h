@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <string>
+
+namespace dravik::ui::family::xdg
+{
+// Starts a program detached: it ends up a child of init, in a session of its
+// own, with its standard streams on /dev/null and none of this process's other
+// descriptors. False when it could not be started, a failed exec included.
+bool startDetached (const juce::File& program, const juce::StringArray& args);
+
+// What a program printed on its standard output, and how it ended.
+struct Output
+{
+    int exitCode = -1; // -1 when a signal ended it
+    std::string text;
+};
+
+// Runs a program to its end with its standard output captured, its other
+// streams on /dev/null and none of this process's other descriptors. Empty when
+// it could not be started, or printed more than maxBytes, or did not end within
+// timeoutMs; it is then killed. The child is reaped whatever happens.
+std::optional<Output> runCaptured (const juce::File& program, const juce::StringArray& args, int timeoutMs,
+                                   std::size_t maxBytes);
+} // namespace dravik::ui::family::xdg
