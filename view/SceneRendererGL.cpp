@@ -211,9 +211,11 @@ void SceneRendererGL::fail(const juce::String& text)
         const std::lock_guard<std::mutex> guard(textLock);
         error = text;
     }
-    hasFailed = true;
-    isReady = false;
+    // Everything settled before the flag goes up, so whoever sees the failure
+    // also finds its line in the log and no longer sees the renderer ready.
     log("[Scene] opengl renderer failed: " + text);
+    isReady = false;
+    hasFailed = true;
     program.reset();
 }
 
