@@ -92,7 +92,11 @@ void ViziVidudodiv::parameterValueChanged (int, float)
 
 void ViziVidudodiv::handleAsyncUpdate()
 {
-    const int latency = qualityFft[qualityIndex()];
+    // The parameter's own value: the parameter state hears of a change after this
+    // processor does, so this update can run before its copy has moved.
+    const auto* quality = apvts.getParameter ("quality");
+    const int index = juce::jlimit (0, 2, (int) std::lround (quality->convertFrom0to1 (quality->getValue())));
+    const int latency = qualityFft[index];
     if (latency != reportedLatency.load())
     {
         reportedLatency.store (latency);
