@@ -61,7 +61,10 @@ double savedValue (Lv2Host& host, const std::string& id)
 // latency port shows the expected value or two seconds have passed.
 int settledLatency (Lv2Host& host, int expected)
 {
-    for (int i = 0; i < 200 && host.latency() != expected; ++i)
+    // The new latency comes round through the plug-in's message thread, which a
+    // loaded sanitizer run can hold up for seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+    while (host.latency() != expected && std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
         host.runBlocks (1);
