@@ -67,10 +67,18 @@ void ViziVidudodiv::applyDefaultPreset()
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value.v));
 }
 
+namespace
+{
+// The index of a quality choice from its plain value.
+int qualityChoice (float plain)
+{
+    return juce::jlimit (0, 2, (int) std::lround (plain));
+}
+} // namespace
+
 int ViziVidudodiv::qualityIndex() const
 {
-    const float raw = rawParams[param::quality]->load (std::memory_order_relaxed);
-    return juce::jlimit (0, 2, (int) std::lround (raw));
+    return qualityChoice (rawParams[param::quality]->load (std::memory_order_relaxed));
 }
 
 juce::AudioProcessorParameter* ViziVidudodiv::getBypassParameter() const
@@ -95,8 +103,7 @@ void ViziVidudodiv::handleAsyncUpdate()
     // The parameter's own value: the parameter state hears of a change after this
     // processor does, so this update can run before its copy has moved.
     const auto* quality = apvts.getParameter ("quality");
-    const int index = juce::jlimit (0, 2, (int) std::lround (quality->convertFrom0to1 (quality->getValue())));
-    const int latency = qualityFft[index];
+    const int latency = qualityFft[qualityChoice (quality->convertFrom0to1 (quality->getValue()))];
     if (latency != reportedLatency.load())
     {
         reportedLatency.store (latency);
