@@ -1,11 +1,15 @@
 #include "SupportFiles.h"
 
+#include "StrictUtf8.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -92,6 +96,26 @@ bool writeAll (int fd, const char* data, size_t size)
     return true;
 }
 } // namespace
+
+std::optional<juce::File> userHome()
+{
+    const char* text = std::getenv ("HOME");
+    // Large enough for any passwd line in practice; the lookup fails cleanly past it.
+    std::vector<char> buffer;
+    struct passwd entry {};
+    if (text == nullptr || *text == 0)
+    {
+        struct passwd* found = nullptr;
+        buffer.resize (1 << 16);
+        if (::getpwuid_r (::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+            return std::nullopt;
+        text = found->pw_dir;
+    }
+    const auto path = readUtf8 (text);
+    if (! path.has_value() || ! path->startsWithChar ('/'))
+        return std::nullopt;
+    return juce::File (*path);
+}
 
 juce::File supportRoot()
 {

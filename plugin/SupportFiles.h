@@ -5,9 +5,15 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dravik
 {
+// The user's home folder: HOME, or the passwd entry's home when HOME is unset or
+// empty. Nothing when that text is not well-formed UTF-8 or not an absolute path:
+// JUCE would overrun its buffers on such bytes, so nothing may hand them on.
+std::optional<juce::File> userHome();
+
 // The maker's folder in the user's application-data folder; not created here.
 juce::File supportRoot();
 
