@@ -69,19 +69,6 @@ bool makePipe (int ends[2])
     return pipe2 (ends, O_CLOEXEC) == 0;
 }
 
-// Whether the child reported a failure: the pipe ends without a word when
-// the exec succeeded.
-bool reportedFailure (int report)
-{
-    int error = 0;
-    ssize_t got = 0;
-    do
-        got = read (report, &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    close (report);
-    return got > 0;
-}
-
 enum class Ended
 {
     no,
@@ -104,19 +91,51 @@ int millisecondsUntil (Clock::time_point deadline)
     return left > 0 ? (int) left : 0;
 }
 
-// Reads until the end of the stream; false at the deadline or past maxBytes.
-bool readAll (int fd, std::string& text, Clock::time_point deadline, std::size_t maxBytes)
+// Whether fd has something to read, or its end, before the deadline.
+bool readableBy (int fd, Clock::time_point deadline)
 {
-    char buffer[4096];
     for (;;)
     {
         pollfd ready { fd, POLLIN, 0 };
         const auto polled = poll (&ready, 1, millisecondsUntil (deadline));
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
+        if (polled > 0)
+            return true;
+        if (polled == 0 || errno != EINTR)
             return false;
+    }
+}
 
+enum class Report
+{
+    started,
+    failed,
+    late,
+};
+
+// What the child reported by the deadline: the pipe ends without a word when
+// the exec succeeded. A process that another thread of the host forked
+// meanwhile holds the write end too, and the end then comes only when that
+// process execs or exits, so the wait is bounded.
+Report awaitReport (int report, Clock::time_point deadline)
+{
+    auto outcome = Report::late;
+    while (outcome == Report::late && readableBy (report, deadline))
+    {
+        int error = 0;
+        const auto got = read (report, &error, sizeof error);
+        if (got >= 0 || (errno != EINTR && errno != EAGAIN))
+            outcome = got > 0 ? Report::failed : Report::started;
+    }
+    close (report);
+    return outcome;
+}
+
+// Reads until the end of the stream; false at the deadline or past maxBytes.
+bool readAll (int fd, std::string& text, Clock::time_point deadline, std::size_t maxBytes)
+{
+    char buffer[4096];
+    while (readableBy (fd, deadline))
+    {
         const auto got = read (fd, buffer, sizeof buffer);
         if (got == 0)
             return true;
@@ -130,6 +149,7 @@ bool readAll (int fd, std::string& text, Clock::time_point deadline, std::size_t
             return false;
         text.append (buffer, (std::size_t) got);
     }
+    return false;
 }
 
 Ended reapBy (pid_t child, Clock::time_point deadline, int& status)
@@ -142,18 +162,31 @@ Ended reapBy (pid_t child, Clock::time_point deadline, int& status)
         usleep (5000);
     }
 }
+
+// Reaps the child by the deadline, or kills it then and reaps it.
+Ended endBy (pid_t child, Clock::time_point deadline, int& status)
+{
+    const auto ended = reapBy (child, deadline, status);
+    if (ended == Ended::no)
+    {
+        kill (child, SIGKILL);
+        reap (child, 0, status);
+    }
+    return ended;
+}
 } // namespace
 
 // Forks twice: the middle child exits at once and is reaped here, so the
 // program ends up a child of init, which reaps it. A failed fork in the middle
 // child is reported the way a failed exec is.
-bool startDetached (const juce::File& program, const juce::StringArray& args)
+bool startDetached (const juce::File& program, const juce::StringArray& args, int timeoutMs)
 {
     const Command command (program, args);
     int report[2];
     if (! makePipe (report))
         return false;
 
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const auto middle = fork();
     if (middle == 0)
     {
@@ -172,11 +205,15 @@ bool startDetached (const juce::File& program, const juce::StringArray& args)
     }
 
     close (report[1]);
+    if (middle < 0)
+    {
+        close (report[0]);
+        return false;
+    }
+
     int status = 0;
-    if (middle > 0)
-        reap (middle, 0, status);
-    const auto failed = reportedFailure (report[0]);
-    return middle > 0 && ! failed;
+    const auto middleEnded = endBy (middle, deadline, status) != Ended::no;
+    return awaitReport (report[0], deadline) != Report::failed && middleEnded;
 }
 
 std::optional<Output> runCaptured (const juce::File& program, const juce::StringArray& args, int timeoutMs,
@@ -208,19 +245,14 @@ std::optional<Output> runCaptured (const juce::File& program, const juce::String
     }
 
     Output result;
-    const auto started = ! reportedFailure (report[0]);
+    const auto started = awaitReport (report[0], deadline) == Report::started;
     const auto complete = started && readAll (output[0], result.text, deadline, maxBytes);
     close (output[0]);
 
+    // Without a whole answer there is nothing to wait for.
     int status = 0;
-    const auto ended = complete ? reapBy (child, deadline, status) : Ended::no;
-    if (ended == Ended::no)
-    {
-        kill (child, SIGKILL);
-        reap (child, 0, status);
-        return std::nullopt;
-    }
-    if (ended == Ended::unknown)
+    const auto ended = endBy (child, complete ? deadline : Clock::now(), status);
+    if (! complete || ended != Ended::yes)
         return std::nullopt;
 
     result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;

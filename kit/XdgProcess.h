@@ -10,7 +10,10 @@ namespace dravik::ui::family::xdg
 // Starts a program detached: it ends up a child of init, in a session of its
 // own, with its standard streams on /dev/null and none of this process's other
 // descriptors. False when it could not be started, a failed exec included.
-bool startDetached (const juce::File& program, const juce::StringArray& args);
+// Returns within timeoutMs; an exec that has not reported by then counts as
+// started, as a process forked meanwhile by another thread can hold the report
+// back for as long as it runs.
+bool startDetached (const juce::File& program, const juce::StringArray& args, int timeoutMs);
 
 // What a program printed on its standard output, and how it ended.
 struct Output

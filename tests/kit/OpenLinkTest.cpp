@@ -1,3 +1,4 @@
+#include "ForkingNeighbour.h"
 #include "RecordingOpener.h"
 #include "XdgOpen.h"
 
@@ -6,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 namespace dravik::ui
 {
@@ -232,6 +235,43 @@ TEST_F (FakeXdgTools, ASchemeQueryPastItsTimeLimitIsKilledAndReaped)
     int status = 0;
     EXPECT_EQ (::waitpid (pid, &status, WNOHANG), -1);
     EXPECT_EQ (errno, ECHILD);
+}
+
+TEST_F (FakeXdgTools, CallsEndWithinTheirTimeLimitWhileAnotherThreadForks)
+{
+    tool ("xdg-mime", "#!/bin/sh\necho dravik-hub.desktop\n");
+    tool ("xdg-open", "#!/bin/sh\n");
+    tool ("gio", "#!/bin/sh\n");
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+
+    // The neighbour's children hold the write end of each call's exec report,
+    // so the report never comes in time: a start counts as done, a query as
+    // not answered.
+    const struct
+    {
+        const char* name;
+        std::function<bool()> call;
+        bool expected;
+    } cases[] {
+        { "query", [] { return family::xdg::ownsScheme ("vavadevur"); }, false },
+        { "open", [] { return family::xdg::open ("https://example.com"); }, true },
+        { "launch", [&entry] { return family::xdg::launch (entry); }, true },
+    };
+
+    // The calls' limit is 2 s.
+    ForkingNeighbour neighbour ({ 8, 8, 8 });
+    for (const auto& c : cases)
+    {
+        const auto forked = neighbour.forks();
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = c.call();
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start);
+
+        EXPECT_EQ (neighbour.forks(), forked + 1) << c.name;
+        EXPECT_EQ (result, c.expected) << c.name;
+        EXPECT_LT (took.count(), 3500) << c.name;
+    }
 }
 } // namespace
 } // namespace dravik::ui
