@@ -23,13 +23,13 @@ namespace dravik::ui
 class ForkingNeighbour
 {
 public:
-    explicit ForkingNeighbour (std::vector<unsigned> sleeps) : sleeps (std::move (sleeps))
+    explicit ForkingNeighbour (std::vector<unsigned> seconds) : sleeps (std::move (seconds))
     {
         // The handler runs for every fork of the process from now on; it does
         // nothing while no neighbour is active. Storage is reserved here, as a
         // fork may hold allocator locks while the handler waits.
         [[maybe_unused]] static const auto registered = pthread_atfork (nullptr, &afterFork, nullptr);
-        children.reserve (this->sleeps.size());
+        children.reserve (sleeps.size());
         thread = std::thread ([this] { forkOnRequest(); });
         active = this;
     }
