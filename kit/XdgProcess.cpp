@@ -48,20 +48,40 @@ void closeAllOnExec (int openMax)
         fcntl (fd, F_SETFD, FD_CLOEXEC);
 }
 
-// In the child: standard input and error on /dev/null, standard output on
-// output (or /dev/null), then the program. When exec fails its errno goes
-// down report, whose write end the exec would otherwise have closed.
-[[noreturn]] void execChild (const Command& command, int output, int report)
+// Sends errno down report, whose write end the exec would otherwise have
+// closed, and ends the child.
+[[noreturn]] void fail (int report)
 {
-    const auto devNull = ::open ("/dev/null", O_RDWR | O_CLOEXEC);
-    dup2 (devNull, STDIN_FILENO);
-    dup2 (output >= 0 ? output : devNull, STDOUT_FILENO);
-    dup2 (devNull, STDERR_FILENO);
-    closeAllOnExec (command.openMax);
-    execv (command.path.toRawUTF8(), command.argv.data());
     const int error = errno;
     [[maybe_unused]] const auto written = write (report, &error, sizeof error);
     _exit (127);
+}
+
+// A close-on-exec copy of fd above the standard streams. A host that closed
+// its standard streams has our pipes and /dev/null opened there, where a dup2
+// below would either close one or, onto itself, leave it close-on-exec.
+int aboveStandardStreams (int fd)
+{
+    return fd < 0 || fd > STDERR_FILENO ? fd : fcntl (fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+}
+
+// In the child: standard input and error on /dev/null, standard output on
+// output (or /dev/null), then the program. Any failure goes down report.
+[[noreturn]] void execChild (const Command& command, int output, int report)
+{
+    const auto reportTo = aboveStandardStreams (report);
+    if (reportTo < 0)
+        fail (report);
+
+    const auto devNull = aboveStandardStreams (::open ("/dev/null", O_RDWR | O_CLOEXEC));
+    const auto out = output >= 0 ? aboveStandardStreams (output) : devNull;
+    if (devNull < 0 || out < 0 || dup2 (devNull, STDIN_FILENO) < 0 || dup2 (out, STDOUT_FILENO) < 0
+        || dup2 (devNull, STDERR_FILENO) < 0)
+        fail (reportTo);
+
+    closeAllOnExec (command.openMax);
+    execv (command.path.toRawUTF8(), command.argv.data());
+    fail (reportTo);
 }
 
 bool makePipe (int ends[2])
@@ -197,10 +217,7 @@ bool startDetached (const juce::File& program, const juce::StringArray& args, in
             execChild (command, -1, report[1]);
         }
         if (child < 0)
-        {
-            const int error = errno;
-            [[maybe_unused]] const auto written = write (report[1], &error, sizeof error);
-        }
+            fail (report[1]);
         _exit (0);
     }
 

@@ -273,5 +273,33 @@ TEST_F (FakeXdgTools, CallsEndWithinTheirTimeLimitWhileAnotherThreadForks)
         EXPECT_LT (took.count(), 3500) << c.name;
     }
 }
+
+TEST_F (FakeXdgTools, WithTheStandardStreamsClosedToolsStillGetTheirsAndFailuresAreSeen)
+{
+    // A host may run with its standard streams closed, so that the pipes and
+    // /dev/null land on descriptors 0 to 2.
+    tool ("xdg-mime", "#!/bin/sh\necho dravik-hub.desktop\n");
+    tool ("xdg-open", "not a program\n");
+    recordingTool ("gio", "ls /proc/$$/fd");
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+
+    // The exit code has one bit for each call that went wrong.
+    EXPECT_EXIT (
+        {
+            for (int fd = 0; fd <= 2; ++fd)
+                ::close (fd);
+            const auto answered = family::xdg::ownsScheme ("vavadevur");
+            const auto failureSeen = ! family::xdg::open ("https://example.com");
+            const auto launched = family::xdg::launch (entry);
+            std::_Exit ((answered ? 0 : 1) | (failureSeen ? 0 : 2) | (launched ? 0 : 4));
+        },
+        ::testing::ExitedWithCode (0), "");
+
+    ASSERT_TRUE (appears (record ("gio")));
+    juce::StringArray fds;
+    fds.addLines (record ("gio").loadFileAsString().trim());
+    EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << fds.joinIntoString (" ");
+}
 } // namespace
 } // namespace dravik::ui
