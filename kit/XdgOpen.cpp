@@ -98,7 +98,8 @@ bool ownsScheme (const juce::String& scheme)
         return false;
 
     const auto answer = runCaptured (program, args, timeLimitMs, 64 * 1024);
-    if (! answer || answer->exitCode != 0)
+    // An exit status that could not be seen leaves the answer to decide.
+    if (! answer || answer->exitCode.value_or (0) != 0)
         return false;
 
     auto text = answer->text;

@@ -269,10 +269,11 @@ std::optional<Output> runCaptured (const juce::File& program, const juce::String
     // Without a whole answer there is nothing to wait for.
     int status = 0;
     const auto ended = endBy (child, complete ? deadline : Clock::now(), status);
-    if (! complete || ended != Ended::yes)
+    if (! complete || ended == Ended::no)
         return std::nullopt;
 
-    result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    if (ended == Ended::yes)
+        result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     return result;
 }
 } // namespace dravik::ui::family::xdg

@@ -18,7 +18,9 @@ bool startDetached (const juce::File& program, const juce::StringArray& args, in
 // What a program printed on its standard output, and how it ended.
 struct Output
 {
-    int exitCode = -1; // -1 when a signal ended it
+    // -1 when a signal ended it; empty when its end was not ours to see, as
+    // when the host ignores SIGCHLD and the system reaps its children.
+    std::optional<int> exitCode;
     std::string text;
 };
 

@@ -3,6 +3,7 @@
 #include "XdgOpen.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -300,6 +301,36 @@ TEST_F (FakeXdgTools, WithTheStandardStreamsClosedToolsStillGetTheirsAndFailures
     juce::StringArray fds;
     fds.addLines (record ("gio").loadFileAsString().trim());
     EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << fds.joinIntoString (" ");
+}
+
+TEST_F (FakeXdgTools, WithChildSignalsIgnoredCallsAnswerFromWhatTheyRead)
+{
+    // A host that ignores SIGCHLD has its children reaped by the system, so
+    // their exit status is never seen.
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+    const struct
+    {
+        const char* tool;
+        bool owns;
+        bool starts;
+    } cases[] {
+        { "#!/bin/sh\necho dravik-hub.desktop\n", true, true },
+        { "#!/bin/sh\necho nothing\n", false, true },
+        { "not a program\n", false, false },
+    };
+
+    const auto previous = ::signal (SIGCHLD, SIG_IGN);
+    for (const auto& c : cases)
+    {
+        for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
+            tool (name, c.tool);
+
+        EXPECT_EQ (family::xdg::ownsScheme ("vavadevur"), c.owns) << c.tool;
+        EXPECT_EQ (family::xdg::open ("https://example.com"), c.starts) << c.tool;
+        EXPECT_EQ (family::xdg::launch (entry), c.starts) << c.tool;
+    }
+    ::signal (SIGCHLD, previous);
 }
 } // namespace
 } // namespace dravik::ui
