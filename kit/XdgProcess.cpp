@@ -1,6 +1,7 @@
 #include "XdgProcess.h"
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <dirent.h>
  #include <fcntl.h>
  #include <poll.h>
  #include <signal.h>
@@ -10,20 +11,57 @@
 
  #include <cerrno>
  #include <chrono>
+ #include <climits>
+ #include <cstdlib>
  #include <vector>
 
 namespace dravik::ui::family::xdg
 {
+namespace detail
+{
+bool closeRangeMissing = false;
+} // namespace detail
+
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
+// The descriptors from 3 up that are open now, as /proc/self/fd lists them.
+// Where it cannot be read, every number below the descriptor limit, capped:
+// the limit can be unlimited (-1) or huge, and it does not bound the numbers
+// of descriptors opened before it was lowered.
+std::vector<int> openDescriptors()
+{
+    std::vector<int> found;
+    if (auto* folder = opendir ("/proc/self/fd"))
+    {
+        const auto own = dirfd (folder);
+        while (const auto* entry = readdir (folder))
+        {
+            char* end = nullptr;
+            const auto fd = std::strtol (entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && fd > STDERR_FILENO && fd <= INT_MAX && fd != own)
+                found.push_back ((int) fd);
+        }
+        closedir (folder);
+        return found;
+    }
+
+    constexpr long cap = 1 << 16;
+    const auto limit = sysconf (_SC_OPEN_MAX);
+    const auto bound = limit < 0 || limit > cap ? cap : limit;
+    for (long fd = STDERR_FILENO + 1; fd < bound; ++fd)
+        found.push_back ((int) fd);
+    return found;
+}
+
 // Everything below that runs in a child between fork and exec makes only
-// async-signal-safe calls; whatever needs memory is made before the fork.
+// async-signal-safe calls; whatever needs memory is made before the fork, the
+// list of open descriptors included, as the child can read no directory.
 struct Command
 {
     Command (const juce::File& program, const juce::StringArray& args)
-        : path (program.getFullPathName()), openMax ((int) sysconf (_SC_OPEN_MAX))
+        : path (program.getFullPathName()), inheritable (openDescriptors())
     {
         for (const auto& arg : args)
             argv.push_back (const_cast<char*> (arg.toRawUTF8()));
@@ -32,19 +70,21 @@ struct Command
 
     juce::String path;
     std::vector<char*> argv;
-    int openMax;
+    std::vector<int> inheritable;
 };
 
 // Descriptors 3 and up are closed by the exec, not before, so the exec
 // failure report below still reaches the parent. close_range is called through
-// syscall so that the plug-in does not need a C library that has it.
-void closeAllOnExec (int openMax)
+// syscall so that the plug-in does not need a C library that has it. Without
+// it, those open before the fork are marked; the pipes made for this child
+// are close-on-exec already.
+void closeAllOnExec (const Command& command)
 {
  #if defined(SYS_close_range) && defined(CLOSE_RANGE_CLOEXEC)
-    if (syscall (SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+    if (! detail::closeRangeMissing && syscall (SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
         return;
  #endif
-    for (int fd = 3; fd < openMax; ++fd)
+    for (const auto fd : command.inheritable)
         fcntl (fd, F_SETFD, FD_CLOEXEC);
 }
 
@@ -79,7 +119,7 @@ int aboveStandardStreams (int fd)
         || dup2 (devNull, STDERR_FILENO) < 0)
         fail (reportTo);
 
-    closeAllOnExec (command.openMax);
+    closeAllOnExec (command);
     execv (command.path.toRawUTF8(), command.argv.data());
     fail (reportTo);
 }

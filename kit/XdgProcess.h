@@ -30,4 +30,11 @@ struct Output
 // timeoutMs; it is then killed. The child is reaped whatever happens.
 std::optional<Output> runCaptured (const juce::File& program, const juce::StringArray& args, int timeoutMs,
                                    std::size_t maxBytes);
+
+namespace detail
+{
+// Makes the calls above take the way they take on a kernel without
+// close_range; tests set it.
+extern bool closeRangeMissing;
+} // namespace detail
 } // namespace dravik::ui::family::xdg
