@@ -1,9 +1,11 @@
 #include "ForkingNeighbour.h"
 #include "RecordingOpener.h"
 #include "XdgOpen.h"
+#include "XdgProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +151,42 @@ protected:
 
     juce::File record (const char* name) const { return folder.getChildFile (juce::String (name) + ".record"); }
 
+    // A descriptor opened the way a host or another library might: without
+    // close-on-exec, and far above those in use.
+    static int openInheritable()
+    {
+        const auto devNull = ::open ("/dev/null", O_RDONLY);
+        const auto inherited = ::fcntl (devNull, F_DUPFD, 300);
+        ::close (devNull);
+        return inherited;
+    }
+
+    // Starts each tool while the descriptor is open, and checks that none of
+    // them has it; closes it.
+    void expectToolsDoNotInherit (int inherited)
+    {
+        const juce::String listFds = "ls /proc/$$/fd";
+        recordingTool ("xdg-open", listFds);
+        recordingTool ("gio", listFds);
+        recordingTool ("xdg-mime", listFds, "echo dravik-hub.desktop\n");
+        const auto entry = folder.getChildFile ("dravik-hub.desktop");
+        ASSERT_TRUE (entry.create());
+
+        EXPECT_TRUE (family::xdg::open ("https://example.com"));
+        EXPECT_TRUE (family::xdg::launch (entry));
+        EXPECT_TRUE (family::xdg::ownsScheme ("vavadevur"));
+        ::close (inherited);
+
+        for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
+        {
+            ASSERT_TRUE (appears (record (name))) << name;
+            juce::StringArray fds;
+            fds.addLines (record (name).loadFileAsString().trim());
+            EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << name;
+            EXPECT_FALSE (fds.contains (juce::String (inherited))) << name << ": " << fds.joinIntoString (" ");
+        }
+    }
+
     // A detached tool runs on its own time.
     static bool appears (const juce::File& file)
     {
@@ -178,33 +216,29 @@ TEST_F (FakeXdgTools, AnExecutableFileIsOpenedNotRun)
 
 TEST_F (FakeXdgTools, StartedToolsInheritNoneOfOurDescriptors)
 {
-    // Opened the way a host or another library might: without close-on-exec.
-    const auto devNull = ::open ("/dev/null", O_RDONLY);
-    ASSERT_GE (devNull, 0);
-    const auto inherited = ::fcntl (devNull, F_DUPFD, 300);
-    ::close (devNull);
+    const auto inherited = openInheritable();
+    ASSERT_GE (inherited, 300);
+    expectToolsDoNotInherit (inherited);
+}
+
+TEST_F (FakeXdgTools, WithoutCloseRangeStartedToolsStillInheritNoneOfOurDescriptors)
+{
+    const auto inherited = openInheritable();
     ASSERT_GE (inherited, 300);
 
-    const juce::String listFds = "ls /proc/$$/fd";
-    recordingTool ("xdg-open", listFds);
-    recordingTool ("gio", listFds);
-    recordingTool ("xdg-mime", listFds, "echo dravik-hub.desktop\n");
-    const auto entry = folder.getChildFile ("dravik-hub.desktop");
-    ASSERT_TRUE (entry.create());
+    // A host may lower its descriptor limit below descriptors it has open, so
+    // the limit does not bound what a child can inherit.
+    rlimit saved {};
+    ASSERT_EQ (::getrlimit (RLIMIT_NOFILE, &saved), 0);
+    auto lowered = saved;
+    lowered.rlim_cur = 64;
+    ASSERT_EQ (::setrlimit (RLIMIT_NOFILE, &lowered), 0);
+    family::xdg::detail::closeRangeMissing = true;
 
-    EXPECT_TRUE (family::xdg::open ("https://example.com"));
-    EXPECT_TRUE (family::xdg::launch (entry));
-    EXPECT_TRUE (family::xdg::ownsScheme ("vavadevur"));
-    ::close (inherited);
+    expectToolsDoNotInherit (inherited);
 
-    for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
-    {
-        ASSERT_TRUE (appears (record (name))) << name;
-        juce::StringArray fds;
-        fds.addLines (record (name).loadFileAsString().trim());
-        EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << name;
-        EXPECT_FALSE (fds.contains (juce::String (inherited))) << name << ": " << fds.joinIntoString (" ");
-    }
+    family::xdg::detail::closeRangeMissing = false;
+    ::setrlimit (RLIMIT_NOFILE, &saved);
 }
 
 TEST_F (FakeXdgTools, AToolThatCannotBeExecutedCountsAsNotStarted)
@@ -265,9 +299,10 @@ TEST_F (FakeXdgTools, CallsEndWithinTheirTimeLimitWhileAnotherThreadForks)
     for (const auto& c : cases)
     {
         const auto forked = neighbour.forks();
-        const auto start = std::chrono::steady_clock::now();
+        using namespace std::chrono;
+        const auto start = steady_clock::now();
         const auto result = c.call();
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - start);
+        const auto took = duration_cast<milliseconds> (steady_clock::now() - start);
 
         EXPECT_EQ (neighbour.forks(), forked + 1) << c.name;
         EXPECT_EQ (result, c.expected) << c.name;
