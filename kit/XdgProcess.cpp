@@ -241,12 +241,12 @@ Ended endBy (pid_t child, Clock::time_point deadline, int& status)
 // child is reported the way a failed exec is.
 bool startDetached (const juce::File& program, const juce::StringArray& args, int timeoutMs)
 {
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const Command command (program, args);
     int report[2];
     if (! makePipe (report))
         return false;
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const auto middle = fork();
     if (middle == 0)
     {
@@ -276,6 +276,7 @@ bool startDetached (const juce::File& program, const juce::StringArray& args, in
 std::optional<Output> runCaptured (const juce::File& program, const juce::StringArray& args, int timeoutMs,
                                    std::size_t maxBytes)
 {
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const Command command (program, args);
     int output[2], report[2];
     if (! makePipe (output))
@@ -287,7 +288,6 @@ std::optional<Output> runCaptured (const juce::File& program, const juce::String
         return std::nullopt;
     }
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const auto child = fork();
     if (child == 0)
         execChild (command, output[1], report[1]);

@@ -27,7 +27,8 @@ struct Output
 // Runs a program to its end with its standard output captured, its other
 // streams on /dev/null and none of this process's other descriptors. Empty when
 // it could not be started, or printed more than maxBytes, or did not end within
-// timeoutMs; it is then killed. The child is reaped whatever happens.
+// timeoutMs, its exec's report included; it is then killed. The child is reaped
+// whatever happens.
 std::optional<Output> runCaptured (const juce::File& program, const juce::StringArray& args, int timeoutMs,
                                    std::size_t maxBytes);
 
