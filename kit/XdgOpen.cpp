@@ -46,6 +46,9 @@ juce::File findOnPath (const juce::String& name, const juce::String& searchPath)
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
+// How long a call may keep the message thread.
+constexpr int timeLimitMs = 2000;
+
 // PATH's folders that are well-formed UTF-8; the others cannot be named as text.
 juce::String searchPath()
 {
@@ -83,7 +86,7 @@ bool open (const juce::String& target)
     if (! program.existsAsFile())
         return false;
 
-    return startDetached (program, arguments (target));
+    return startDetached (program, arguments (target), timeLimitMs);
 }
 
 bool ownsScheme (const juce::String& scheme)
@@ -94,8 +97,9 @@ bool ownsScheme (const juce::String& scheme)
     if (! program.existsAsFile())
         return false;
 
-    const auto answer = runCaptured (program, args, 2000, 64 * 1024);
-    if (! answer || answer->exitCode != 0)
+    const auto answer = runCaptured (program, args, timeLimitMs, 64 * 1024);
+    // An exit status that could not be seen leaves the answer to decide.
+    if (! answer || answer->exitCode.value_or (0) != 0)
         return false;
 
     auto text = answer->text;
@@ -111,7 +115,7 @@ bool launch (const juce::File& desktopEntry)
     if (! program.existsAsFile() || ! desktopEntry.existsAsFile())
         return false;
 
-    return startDetached (program, launchArguments (desktopEntry));
+    return startDetached (program, launchArguments (desktopEntry), timeLimitMs);
 }
 #else
 bool open (const juce::String&)

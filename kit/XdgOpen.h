@@ -13,7 +13,8 @@ juce::StringArray arguments (const juce::String& target);
 juce::File findOnPath (const juce::String& name, const juce::String& searchPath);
 
 // Starts xdg-open on the target, detached so that no child is left to reap.
-// False when xdg-open is not on the PATH or could not be started.
+// False when xdg-open is not on the PATH or could not be started. It returns
+// within 2 s, as do the other calls that start a program.
 bool open (const juce::String& target);
 
 // The argument vector that asks the desktop database for a scheme's handler.

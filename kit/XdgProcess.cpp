@@ -1,6 +1,7 @@
 #include "XdgProcess.h"
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <dirent.h>
  #include <fcntl.h>
  #include <poll.h>
  #include <signal.h>
@@ -10,20 +11,57 @@
 
  #include <cerrno>
  #include <chrono>
+ #include <climits>
+ #include <cstdlib>
  #include <vector>
 
 namespace dravik::ui::family::xdg
 {
+namespace detail
+{
+bool closeRangeMissing = false;
+} // namespace detail
+
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
+// The descriptors from 3 up that are open now, as /proc/self/fd lists them.
+// Where it cannot be read, every number below the descriptor limit, capped:
+// the limit can be unlimited (-1) or huge, and it does not bound the numbers
+// of descriptors opened before it was lowered.
+std::vector<int> openDescriptors()
+{
+    std::vector<int> found;
+    if (auto* folder = opendir ("/proc/self/fd"))
+    {
+        const auto own = dirfd (folder);
+        while (const auto* entry = readdir (folder))
+        {
+            char* end = nullptr;
+            const auto fd = std::strtol (entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && fd > STDERR_FILENO && fd <= INT_MAX && fd != own)
+                found.push_back ((int) fd);
+        }
+        closedir (folder);
+        return found;
+    }
+
+    constexpr long cap = 1 << 16;
+    const auto limit = sysconf (_SC_OPEN_MAX);
+    const auto bound = limit < 0 || limit > cap ? cap : limit;
+    for (long fd = STDERR_FILENO + 1; fd < bound; ++fd)
+        found.push_back ((int) fd);
+    return found;
+}
+
 // Everything below that runs in a child between fork and exec makes only
-// async-signal-safe calls; whatever needs memory is made before the fork.
+// async-signal-safe calls; whatever needs memory is made before the fork, the
+// list of open descriptors included, as the child can read no directory.
 struct Command
 {
     Command (const juce::File& program, const juce::StringArray& args)
-        : path (program.getFullPathName()), openMax ((int) sysconf (_SC_OPEN_MAX))
+        : path (program.getFullPathName()), inheritable (openDescriptors())
     {
         for (const auto& arg : args)
             argv.push_back (const_cast<char*> (arg.toRawUTF8()));
@@ -32,54 +70,63 @@ struct Command
 
     juce::String path;
     std::vector<char*> argv;
-    int openMax;
+    std::vector<int> inheritable;
 };
 
 // Descriptors 3 and up are closed by the exec, not before, so the exec
 // failure report below still reaches the parent. close_range is called through
-// syscall so that the plug-in does not need a C library that has it.
-void closeAllOnExec (int openMax)
+// syscall so that the plug-in does not need a C library that has it. Without
+// it, those open before the fork are marked; the pipes made for this child
+// are close-on-exec already.
+void closeAllOnExec (const Command& command)
 {
  #if defined(SYS_close_range) && defined(CLOSE_RANGE_CLOEXEC)
-    if (syscall (SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+    if (! detail::closeRangeMissing && syscall (SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
         return;
  #endif
-    for (int fd = 3; fd < openMax; ++fd)
+    for (const auto fd : command.inheritable)
         fcntl (fd, F_SETFD, FD_CLOEXEC);
 }
 
-// In the child: standard input and error on /dev/null, standard output on
-// output (or /dev/null), then the program. When exec fails its errno goes
-// down report, whose write end the exec would otherwise have closed.
-[[noreturn]] void execChild (const Command& command, int output, int report)
+// Sends errno down report, whose write end the exec would otherwise have
+// closed, and ends the child.
+[[noreturn]] void fail (int report)
 {
-    const auto devNull = ::open ("/dev/null", O_RDWR | O_CLOEXEC);
-    dup2 (devNull, STDIN_FILENO);
-    dup2 (output >= 0 ? output : devNull, STDOUT_FILENO);
-    dup2 (devNull, STDERR_FILENO);
-    closeAllOnExec (command.openMax);
-    execv (command.path.toRawUTF8(), command.argv.data());
     const int error = errno;
     [[maybe_unused]] const auto written = write (report, &error, sizeof error);
     _exit (127);
 }
 
+// A close-on-exec copy of fd above the standard streams. A host that closed
+// its standard streams has our pipes and /dev/null opened there, where a dup2
+// below would either close one or, onto itself, leave it close-on-exec.
+int aboveStandardStreams (int fd)
+{
+    return fd < 0 || fd > STDERR_FILENO ? fd : fcntl (fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+}
+
+// In the child: standard input and error on /dev/null, standard output on
+// output (or /dev/null), then the program. Any failure goes down report.
+[[noreturn]] void execChild (const Command& command, int output, int report)
+{
+    const auto reportTo = aboveStandardStreams (report);
+    if (reportTo < 0)
+        fail (report);
+
+    const auto devNull = aboveStandardStreams (::open ("/dev/null", O_RDWR | O_CLOEXEC));
+    const auto out = output >= 0 ? aboveStandardStreams (output) : devNull;
+    if (devNull < 0 || out < 0 || dup2 (devNull, STDIN_FILENO) < 0 || dup2 (out, STDOUT_FILENO) < 0
+        || dup2 (devNull, STDERR_FILENO) < 0)
+        fail (reportTo);
+
+    closeAllOnExec (command);
+    execv (command.path.toRawUTF8(), command.argv.data());
+    fail (reportTo);
+}
+
 bool makePipe (int ends[2])
 {
     return pipe2 (ends, O_CLOEXEC) == 0;
-}
-
-// Whether the child reported a failure: the pipe ends without a word when
-// the exec succeeded.
-bool reportedFailure (int report)
-{
-    int error = 0;
-    ssize_t got = 0;
-    do
-        got = read (report, &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    close (report);
-    return got > 0;
 }
 
 enum class Ended
@@ -104,19 +151,51 @@ int millisecondsUntil (Clock::time_point deadline)
     return left > 0 ? (int) left : 0;
 }
 
-// Reads until the end of the stream; false at the deadline or past maxBytes.
-bool readAll (int fd, std::string& text, Clock::time_point deadline, std::size_t maxBytes)
+// Whether fd has something to read, or its end, before the deadline.
+bool readableBy (int fd, Clock::time_point deadline)
 {
-    char buffer[4096];
     for (;;)
     {
         pollfd ready { fd, POLLIN, 0 };
         const auto polled = poll (&ready, 1, millisecondsUntil (deadline));
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
+        if (polled > 0)
+            return true;
+        if (polled == 0 || errno != EINTR)
             return false;
+    }
+}
 
+enum class Report
+{
+    started,
+    failed,
+    late,
+};
+
+// What the child reported by the deadline: the pipe ends without a word when
+// the exec succeeded. A process that another thread of the host forked
+// meanwhile holds the write end too, and the end then comes only when that
+// process execs or exits, so the wait is bounded.
+Report awaitReport (int report, Clock::time_point deadline)
+{
+    auto outcome = Report::late;
+    while (outcome == Report::late && readableBy (report, deadline))
+    {
+        int error = 0;
+        const auto got = read (report, &error, sizeof error);
+        if (got >= 0 || (errno != EINTR && errno != EAGAIN))
+            outcome = got > 0 ? Report::failed : Report::started;
+    }
+    close (report);
+    return outcome;
+}
+
+// Reads until the end of the stream; false at the deadline or past maxBytes.
+bool readAll (int fd, std::string& text, Clock::time_point deadline, std::size_t maxBytes)
+{
+    char buffer[4096];
+    while (readableBy (fd, deadline))
+    {
         const auto got = read (fd, buffer, sizeof buffer);
         if (got == 0)
             return true;
@@ -130,6 +209,7 @@ bool readAll (int fd, std::string& text, Clock::time_point deadline, std::size_t
             return false;
         text.append (buffer, (std::size_t) got);
     }
+    return false;
 }
 
 Ended reapBy (pid_t child, Clock::time_point deadline, int& status)
@@ -142,13 +222,26 @@ Ended reapBy (pid_t child, Clock::time_point deadline, int& status)
         usleep (5000);
     }
 }
+
+// Reaps the child by the deadline, or kills it then and reaps it.
+Ended endBy (pid_t child, Clock::time_point deadline, int& status)
+{
+    const auto ended = reapBy (child, deadline, status);
+    if (ended == Ended::no)
+    {
+        kill (child, SIGKILL);
+        reap (child, 0, status);
+    }
+    return ended;
+}
 } // namespace
 
 // Forks twice: the middle child exits at once and is reaped here, so the
 // program ends up a child of init, which reaps it. A failed fork in the middle
 // child is reported the way a failed exec is.
-bool startDetached (const juce::File& program, const juce::StringArray& args)
+bool startDetached (const juce::File& program, const juce::StringArray& args, int timeoutMs)
 {
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const Command command (program, args);
     int report[2];
     if (! makePipe (report))
@@ -164,24 +257,26 @@ bool startDetached (const juce::File& program, const juce::StringArray& args)
             execChild (command, -1, report[1]);
         }
         if (child < 0)
-        {
-            const int error = errno;
-            [[maybe_unused]] const auto written = write (report[1], &error, sizeof error);
-        }
+            fail (report[1]);
         _exit (0);
     }
 
     close (report[1]);
+    if (middle < 0)
+    {
+        close (report[0]);
+        return false;
+    }
+
     int status = 0;
-    if (middle > 0)
-        reap (middle, 0, status);
-    const auto failed = reportedFailure (report[0]);
-    return middle > 0 && ! failed;
+    const auto middleEnded = endBy (middle, deadline, status) != Ended::no;
+    return awaitReport (report[0], deadline) != Report::failed && middleEnded;
 }
 
 std::optional<Output> runCaptured (const juce::File& program, const juce::StringArray& args, int timeoutMs,
                                    std::size_t maxBytes)
 {
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const Command command (program, args);
     int output[2], report[2];
     if (! makePipe (output))
@@ -193,7 +288,6 @@ std::optional<Output> runCaptured (const juce::File& program, const juce::String
         return std::nullopt;
     }
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
     const auto child = fork();
     if (child == 0)
         execChild (command, output[1], report[1]);
@@ -208,22 +302,18 @@ std::optional<Output> runCaptured (const juce::File& program, const juce::String
     }
 
     Output result;
-    const auto started = ! reportedFailure (report[0]);
+    const auto started = awaitReport (report[0], deadline) == Report::started;
     const auto complete = started && readAll (output[0], result.text, deadline, maxBytes);
     close (output[0]);
 
+    // Without a whole answer there is nothing to wait for.
     int status = 0;
-    const auto ended = complete ? reapBy (child, deadline, status) : Ended::no;
-    if (ended == Ended::no)
-    {
-        kill (child, SIGKILL);
-        reap (child, 0, status);
-        return std::nullopt;
-    }
-    if (ended == Ended::unknown)
+    const auto ended = endBy (child, complete ? deadline : Clock::now(), status);
+    if (! complete || ended == Ended::no)
         return std::nullopt;
 
-    result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+    if (ended == Ended::yes)
+        result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
     return result;
 }
 } // namespace dravik::ui::family::xdg

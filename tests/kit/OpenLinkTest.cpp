@@ -1,12 +1,18 @@
+#include "ForkingNeighbour.h"
 #include "RecordingOpener.h"
 #include "XdgOpen.h"
+#include "XdgProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 namespace dravik::ui
 {
@@ -145,6 +151,42 @@ protected:
 
     juce::File record (const char* name) const { return folder.getChildFile (juce::String (name) + ".record"); }
 
+    // A descriptor opened the way a host or another library might: without
+    // close-on-exec, and far above those in use.
+    static int openInheritable()
+    {
+        const auto devNull = ::open ("/dev/null", O_RDONLY);
+        const auto inherited = ::fcntl (devNull, F_DUPFD, 300);
+        ::close (devNull);
+        return inherited;
+    }
+
+    // Starts each tool while the descriptor is open, and checks that none of
+    // them has it; closes it.
+    void expectToolsDoNotInherit (int inherited)
+    {
+        const juce::String listFds = "ls /proc/$$/fd";
+        recordingTool ("xdg-open", listFds);
+        recordingTool ("gio", listFds);
+        recordingTool ("xdg-mime", listFds, "echo dravik-hub.desktop\n");
+        const auto entry = folder.getChildFile ("dravik-hub.desktop");
+        ASSERT_TRUE (entry.create());
+
+        EXPECT_TRUE (family::xdg::open ("https://example.com"));
+        EXPECT_TRUE (family::xdg::launch (entry));
+        EXPECT_TRUE (family::xdg::ownsScheme ("vavadevur"));
+        ::close (inherited);
+
+        for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
+        {
+            ASSERT_TRUE (appears (record (name))) << name;
+            juce::StringArray fds;
+            fds.addLines (record (name).loadFileAsString().trim());
+            EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << name;
+            EXPECT_FALSE (fds.contains (juce::String (inherited))) << name << ": " << fds.joinIntoString (" ");
+        }
+    }
+
     // A detached tool runs on its own time.
     static bool appears (const juce::File& file)
     {
@@ -174,33 +216,29 @@ TEST_F (FakeXdgTools, AnExecutableFileIsOpenedNotRun)
 
 TEST_F (FakeXdgTools, StartedToolsInheritNoneOfOurDescriptors)
 {
-    // Opened the way a host or another library might: without close-on-exec.
-    const auto devNull = ::open ("/dev/null", O_RDONLY);
-    ASSERT_GE (devNull, 0);
-    const auto inherited = ::fcntl (devNull, F_DUPFD, 300);
-    ::close (devNull);
+    const auto inherited = openInheritable();
+    ASSERT_GE (inherited, 300);
+    expectToolsDoNotInherit (inherited);
+}
+
+TEST_F (FakeXdgTools, WithoutCloseRangeStartedToolsStillInheritNoneOfOurDescriptors)
+{
+    const auto inherited = openInheritable();
     ASSERT_GE (inherited, 300);
 
-    const juce::String listFds = "ls /proc/$$/fd";
-    recordingTool ("xdg-open", listFds);
-    recordingTool ("gio", listFds);
-    recordingTool ("xdg-mime", listFds, "echo dravik-hub.desktop\n");
-    const auto entry = folder.getChildFile ("dravik-hub.desktop");
-    ASSERT_TRUE (entry.create());
+    // A host may lower its descriptor limit below descriptors it has open, so
+    // the limit does not bound what a child can inherit.
+    rlimit saved {};
+    ASSERT_EQ (::getrlimit (RLIMIT_NOFILE, &saved), 0);
+    auto lowered = saved;
+    lowered.rlim_cur = 64;
+    ASSERT_EQ (::setrlimit (RLIMIT_NOFILE, &lowered), 0);
+    family::xdg::detail::closeRangeMissing = true;
 
-    EXPECT_TRUE (family::xdg::open ("https://example.com"));
-    EXPECT_TRUE (family::xdg::launch (entry));
-    EXPECT_TRUE (family::xdg::ownsScheme ("vavadevur"));
-    ::close (inherited);
+    expectToolsDoNotInherit (inherited);
 
-    for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
-    {
-        ASSERT_TRUE (appears (record (name))) << name;
-        juce::StringArray fds;
-        fds.addLines (record (name).loadFileAsString().trim());
-        EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << name;
-        EXPECT_FALSE (fds.contains (juce::String (inherited))) << name << ": " << fds.joinIntoString (" ");
-    }
+    family::xdg::detail::closeRangeMissing = false;
+    ::setrlimit (RLIMIT_NOFILE, &saved);
 }
 
 TEST_F (FakeXdgTools, AToolThatCannotBeExecutedCountsAsNotStarted)
@@ -232,6 +270,102 @@ TEST_F (FakeXdgTools, ASchemeQueryPastItsTimeLimitIsKilledAndReaped)
     int status = 0;
     EXPECT_EQ (::waitpid (pid, &status, WNOHANG), -1);
     EXPECT_EQ (errno, ECHILD);
+}
+
+TEST_F (FakeXdgTools, CallsEndWithinTheirTimeLimitWhileAnotherThreadForks)
+{
+    tool ("xdg-mime", "#!/bin/sh\necho dravik-hub.desktop\n");
+    tool ("xdg-open", "#!/bin/sh\n");
+    tool ("gio", "#!/bin/sh\n");
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+
+    // The neighbour's children hold the write end of each call's exec report,
+    // so the report never comes in time: a start counts as done, a query as
+    // not answered.
+    const struct
+    {
+        const char* name;
+        std::function<bool()> call;
+        bool expected;
+    } cases[] {
+        { "query", [] { return family::xdg::ownsScheme ("vavadevur"); }, false },
+        { "open", [] { return family::xdg::open ("https://example.com"); }, true },
+        { "launch", [&entry] { return family::xdg::launch (entry); }, true },
+    };
+
+    // The calls' limit is 2 s.
+    ForkingNeighbour neighbour ({ 8, 8, 8 });
+    for (const auto& c : cases)
+    {
+        const auto forked = neighbour.forks();
+        using namespace std::chrono;
+        const auto start = steady_clock::now();
+        const auto result = c.call();
+        const auto took = duration_cast<milliseconds> (steady_clock::now() - start);
+
+        EXPECT_EQ (neighbour.forks(), forked + 1) << c.name;
+        EXPECT_EQ (result, c.expected) << c.name;
+        EXPECT_LT (took.count(), 3500) << c.name;
+    }
+}
+
+TEST_F (FakeXdgTools, WithTheStandardStreamsClosedToolsStillGetTheirsAndFailuresAreSeen)
+{
+    // A host may run with its standard streams closed, so that the pipes and
+    // /dev/null land on descriptors 0 to 2.
+    tool ("xdg-mime", "#!/bin/sh\necho dravik-hub.desktop\n");
+    tool ("xdg-open", "not a program\n");
+    recordingTool ("gio", "ls /proc/$$/fd");
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+
+    // The exit code has one bit for each call that went wrong.
+    EXPECT_EXIT (
+        {
+            for (int fd = 0; fd <= 2; ++fd)
+                ::close (fd);
+            const auto answered = family::xdg::ownsScheme ("vavadevur");
+            const auto failureSeen = ! family::xdg::open ("https://example.com");
+            const auto launched = family::xdg::launch (entry);
+            std::_Exit ((answered ? 0 : 1) | (failureSeen ? 0 : 2) | (launched ? 0 : 4));
+        },
+        ::testing::ExitedWithCode (0), "");
+
+    ASSERT_TRUE (appears (record ("gio")));
+    juce::StringArray fds;
+    fds.addLines (record ("gio").loadFileAsString().trim());
+    EXPECT_TRUE (fds.contains ("0") && fds.contains ("1") && fds.contains ("2")) << fds.joinIntoString (" ");
+}
+
+TEST_F (FakeXdgTools, WithChildSignalsIgnoredCallsAnswerFromWhatTheyRead)
+{
+    // A host that ignores SIGCHLD has its children reaped by the system, so
+    // their exit status is never seen.
+    const auto entry = folder.getChildFile ("dravik-hub.desktop");
+    ASSERT_TRUE (entry.create());
+    const struct
+    {
+        const char* tool;
+        bool owns;
+        bool starts;
+    } cases[] {
+        { "#!/bin/sh\necho dravik-hub.desktop\n", true, true },
+        { "#!/bin/sh\necho nothing\n", false, true },
+        { "not a program\n", false, false },
+    };
+
+    const auto previous = ::signal (SIGCHLD, SIG_IGN);
+    for (const auto& c : cases)
+    {
+        for (const auto* name : { "xdg-open", "gio", "xdg-mime" })
+            tool (name, c.tool);
+
+        EXPECT_EQ (family::xdg::ownsScheme ("vavadevur"), c.owns) << c.tool;
+        EXPECT_EQ (family::xdg::open ("https://example.com"), c.starts) << c.tool;
+        EXPECT_EQ (family::xdg::launch (entry), c.starts) << c.tool;
+    }
+    ::signal (SIGCHLD, previous);
 }
 } // namespace
 } // namespace dravik::ui
