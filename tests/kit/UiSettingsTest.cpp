@@ -68,10 +68,14 @@ int busyRename (const char* from, const char* to)
     return ::rename (from, to);
 }
 
-// Read whole, it would turn the hints off.
-bool hugeSettings (const juce::File& file)
+// A well-formed object past the size cap by its whitespace alone: read whole, it
+// would turn the hints off.
+bool paddedSettings (const juce::File& file)
 {
-    return kirne::test::makeSparseHuge (file, "{\"showHints\": false}");
+    std::string text ("{\"showHints\": false");
+    text.append ((size_t) 2 << 20, ' ');
+    text += '}';
+    return file.replaceWithData (text.data(), text.size());
 }
 
 // A target the write can never replace, as in a read-only folder.
@@ -259,7 +263,7 @@ TEST_F (UiSettings, HostileFilesReadAsDefaultsAndStayUntilARealChange)
         { "overlong UTF-8", "{\"reduceMotion\": true, \"a\": \"\xC0\x9B\"}" },
         { "FIFO", {}, kirne::test::makeFifo },
         { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
-        { "1 GiB file", {}, hugeSettings },
+        { "object padded past 1 MiB", {}, paddedSettings },
     };
     file.getParentDirectory().createDirectory();
 
