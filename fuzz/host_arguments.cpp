@@ -37,7 +37,8 @@ bool isOneOf(const juce::String& text, const juce::StringArray& choices)
 
 // kirne-host's argument list: the input split at NUL bytes, as the system passes
 // arguments. An argument that is not well-formed UTF-8 is refused by position;
-// an accepted command line asks for something the program can do.
+// help is wanted only when asked for; an accepted command line asks for something
+// the program can do.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::string> args;
@@ -67,6 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (firstRefused > 0)
     {
         KIRNE_FUZZ_CHECK(parsed.error == "argument " + juce::String(firstRefused) + " is not valid UTF-8");
+        return 0;
+    }
+    if (parsed.helpWanted)
+    {
+        KIRNE_FUZZ_CHECK(parsed.error.isEmpty());
+        KIRNE_FUZZ_CHECK(std::find(args.begin(), args.end(), "--help") != args.end()
+                         || std::find(args.begin(), args.end(), "-h") != args.end());
         return 0;
     }
     if (parsed.error.isNotEmpty())

@@ -1,6 +1,8 @@
 #include "Harness.h"
 
 #include "DravikUiSettings.h"
+#include "ExactJson.h"
+#include "UntrustedJson.h"
 
 #include <unistd.h>
 
@@ -32,7 +34,7 @@ dravik::ui::DravikUiSettings storeOver(const juce::File& file)
 
 // The settings file's bytes: whatever they hold reads as an object, and a change
 // then writes a file that reads back with that change and, unless that file would
-// be too large to read, every key read before.
+// be too large or hold too many members to read, every key read before.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Folder folder;
@@ -49,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto expected = store.root.clone();
     expected.getDynamicObject()->setProperty("quickstartSeen", wanted);
     expected.getDynamicObject()->setProperty("version", 1);
-    const bool fits = juce::JSON::toString(expected, false, 15).getNumBytesAsUTF8() <= 1 << 20;
+    const bool fits = dravik::ui::toExactJson(expected).getNumBytesAsUTF8() <= 1 << 20
+                      && dravik::ui::jsonMembersIn(expected) <= dravik::ui::maxJsonMembers;
 
     store.set("quickstartSeen", wanted);
     const auto reread = storeOver(file);

@@ -46,7 +46,10 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
         const auto takesValue = [&] { return arg.startsWith ("--") && arg != "--help"; };
 
         if (arg == "--help" || arg == "-h")
-            return fail (usage());
+        {
+            result.helpWanted = true;
+            return result;
+        }
         if (takesValue() && ! hasValue)
             return fail ("missing value after " + arg);
 

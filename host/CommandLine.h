@@ -23,7 +23,8 @@ struct HostOptions
 struct ParsedCommandLine
 {
     HostOptions options;
-    juce::String error; // empty when the command line was understood
+    juce::String error;      // empty when the command line was understood
+    bool helpWanted = false; // the usage asked for: nothing else is done
 };
 
 ParsedCommandLine parseCommandLine (const juce::StringArray& args);

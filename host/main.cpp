@@ -113,6 +113,11 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI framework;
 
     const auto parsed = kirne::host::parseCommandLine (argc - 1, argv + 1);
+    if (parsed.helpWanted)
+    {
+        std::cout << kirne::host::usage();
+        return 0;
+    }
     if (parsed.error.isNotEmpty())
     {
         std::cerr << parsed.error << std::endl;

@@ -1,5 +1,6 @@
 #include "DravikUiSettings.h"
 
+#include "ExactJson.h"
 #include "SupportFiles.h"
 #include "UntrustedJson.h"
 
@@ -109,13 +110,14 @@ void DravikUiSettings::set (const juce::Identifier& key, const juce::var& value)
     if (pendingWrite != nullptr)
         pendingWrite->store (true);
 
-    auto text = juce::JSON::toString (root, false, 15);
-    // Escapes and indents make the written form longer than the one read. A file
-    // this store could not read back would lose every key, so others' keys go.
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxFileBytes)
+    auto text = toExactJson (root);
+    // Escapes and indents make the written form longer than the one read, and the
+    // store's own keys add members to the file's. A file this store could not read
+    // back would lose every key, so others' keys go.
+    if ((juce::int64) text.getNumBytesAsUTF8() > maxFileBytes || jsonMembersIn (root) > maxJsonMembers)
     {
         root = ownKeysOf (root, key);
-        text = juce::JSON::toString (root, false, 15);
+        text = toExactJson (root);
     }
 
     pendingWrite = std::make_shared<std::atomic<bool>> (false);

@@ -323,4 +323,16 @@ juce::var parseUntrustedJson (const void* data, size_t size)
     const auto* bytes = static_cast<const Byte*> (data);
     return Reader (bytes, bytes + size).document();
 }
+
+int jsonMembersIn (const juce::var& value)
+{
+    int members = 0;
+    if (const auto* items = value.getArray())
+        for (const auto& item : *items)
+            members += jsonMembersIn (item);
+    if (auto* object = value.getDynamicObject())
+        for (const auto& property : object->getProperties())
+            members += 1 + jsonMembersIn (property.value);
+    return members;
+}
 } // namespace dravik::ui

@@ -16,6 +16,10 @@ namespace dravik::ui
 // var when refused.
 juce::var parseUntrustedJson (const void* data, size_t size);
 
+// The members of every object in the value, at any depth: what the reader counts
+// against maxJsonMembers.
+int jsonMembersIn (const juce::var& value);
+
 constexpr int maxJsonDepth = 32;
 constexpr int maxJsonMembers = 1024;
 } // namespace dravik::ui

@@ -15,12 +15,15 @@ juce::Array<juce::File> filesEndingWith (const juce::File& folder, const juce::S
     if (dir == nullptr)
         return files;
 
+    const auto path = juce::File::addTrailingSeparator (folder.getFullPathName());
     while (const auto* entry = readdir (dir.get()))
     {
         const auto name = readUtf8 (entry->d_name);
-        if (! name || *name == "." || *name == ".." || ! name->endsWithIgnoreCase (suffix))
+        const bool oneComponent = name && *name != "." && *name != ".." && ! name->containsChar ('/');
+        if (! oneComponent || ! name->endsWithIgnoreCase (suffix))
             continue;
-        const auto file = folder.getChildFile (*name);
+        // Joined here: getChildFile takes a name that starts with "~" for a path in a home folder.
+        const juce::File file (path + *name);
         if (! file.isDirectory())
             files.add (file);
     }

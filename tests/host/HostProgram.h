@@ -19,14 +19,16 @@ protected:
         juce::String output;
     };
 
-    // A run that outlasts the time limit is killed and marked.
-    Run run (const juce::StringArray& args, int timeLimitMs = 60000)
+    // A run that outlasts the time limit is killed and marked. The output holds the
+    // streams asked for; one left out goes to /dev/null.
+    Run run (const juce::StringArray& args, int timeLimitMs = 60000,
+             int streams = juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr)
     {
         juce::StringArray command { KIRNE_HOST_PROGRAM };
         command.addArray (args);
         juce::ChildProcess child;
         Run result;
-        if (! child.start (command))
+        if (! child.start (command, streams))
             return result;
         // The program writes far less than a pipe holds, so it never waits for the reader.
         if (! child.waitForProcessToFinish (timeLimitMs))

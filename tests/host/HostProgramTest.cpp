@@ -55,6 +55,31 @@ TEST_F (HostProgramTest, BadRequestsFailWithAClearMessageAndWriteNothing)
     EXPECT_EQ (home.path().findChildFiles (juce::File::findFiles, false, "*out*").size(), 0);
 }
 
+TEST_F (HostProgramTest, AskedForHelpGoesToStdoutAndSucceedsAWrongCommandLineFails)
+{
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode; // 0: the usage on stdout only; 2: on stderr only
+    };
+    const Case cases[] = {
+        { { "--help" }, 0 }, { { "-h" }, 0 },       { { "--block", "64", "--help", "latency" }, 0 },
+        { {}, 2 },           { { "frobnicate" }, 2 }, { { "--block", "64" }, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto label = "kirne-host " + c.args.joinIntoString (" ");
+        const auto out = run (c.args, 60000, juce::ChildProcess::wantStdOut);
+        const auto err = run (c.args, 60000, juce::ChildProcess::wantStdErr);
+        EXPECT_EQ (out.exitCode, c.exitCode) << label;
+        EXPECT_EQ (err.exitCode, c.exitCode) << label;
+        EXPECT_EQ (out.output.contains ("usage: kirne-host"), c.exitCode == 0) << label << "\nstdout: " << out.output;
+        EXPECT_EQ (err.output.contains ("usage: kirne-host"), c.exitCode == 2) << label << "\nstderr: " << err.output;
+        if (c.exitCode == 0)
+            EXPECT_TRUE (out.output.contains ("--state-out FILE")) << label << ": the whole usage";
+    }
+}
+
 TEST_F (HostProgramTest, RenderIsTheSameForAnyHostBlockSizeAndCompensatesTheLatency)
 {
     const auto input = writeWav ("in.wav", 2, 30000);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 using dravik::ui::DravikUiSettings;
@@ -68,10 +69,14 @@ int busyRename (const char* from, const char* to)
     return ::rename (from, to);
 }
 
-// Read whole, it would turn the hints off.
-bool hugeSettings (const juce::File& file)
+// A well-formed object past the size cap by its whitespace alone: read whole, it
+// would turn the hints off.
+bool paddedSettings (const juce::File& file)
 {
-    return kirne::test::makeSparseHuge (file, "{\"showHints\": false}");
+    std::string text ("{\"showHints\": false");
+    text.append ((size_t) 2 << 20, ' ');
+    text += '}';
+    return file.replaceWithData (text.data(), text.size());
 }
 
 // A target the write can never replace, as in a read-only folder.
@@ -84,6 +89,36 @@ int failingRename (const char*, const char*)
 void pump (int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+// Equal in kind and content, doubles to the bit, objects in member order.
+bool sameValue (const juce::var& a, const juce::var& b)
+{
+    if (a.isDouble() || b.isDouble())
+    {
+        const auto x = static_cast<double> (a), y = static_cast<double> (b);
+        return a.isDouble() && b.isDouble() && std::memcmp (&x, &y, sizeof x) == 0;
+    }
+    if (auto *p = a.getDynamicObject(), *q = b.getDynamicObject(); p != nullptr || q != nullptr)
+    {
+        if (p == nullptr || q == nullptr || p->getProperties().size() != q->getProperties().size())
+            return false;
+        for (int i = 0; i < p->getProperties().size(); ++i)
+            if (p->getProperties().getName (i) != q->getProperties().getName (i)
+                || ! sameValue (p->getProperties().getValueAt (i), q->getProperties().getValueAt (i)))
+                return false;
+        return true;
+    }
+    if (a.isArray() || b.isArray())
+    {
+        if (! a.isArray() || ! b.isArray() || a.size() != b.size())
+            return false;
+        for (int i = 0; i < a.size(); ++i)
+            if (! sameValue (a[i], b[i]))
+                return false;
+        return true;
+    }
+    return a.equalsWithSameType (b);
 }
 } // namespace
 
@@ -259,7 +294,7 @@ TEST_F (UiSettings, HostileFilesReadAsDefaultsAndStayUntilARealChange)
         { "overlong UTF-8", "{\"reduceMotion\": true, \"a\": \"\xC0\x9B\"}" },
         { "FIFO", {}, kirne::test::makeFifo },
         { "link to /dev/zero", {}, kirne::test::makeLinkToZeros },
-        { "1 GiB file", {}, hugeSettings },
+        { "object padded past 1 MiB", {}, paddedSettings },
     };
     file.getParentDirectory().createDirectory();
 
@@ -404,4 +439,84 @@ TEST_F (UiSettings, AKeyWhoseWriteFailedIsKeptBySetsOfOtherKeys)
     reread = storeOver (file);
     EXPECT_FALSE (reread.reduceMotion());
     EXPECT_TRUE (reread.quickstartSeen());
+}
+
+TEST_F (UiSettings, EveryNumberIsWrittenBackAsTheSameDouble)
+{
+    const char* const numbers[] = {
+        "1.7976931348623157e308", "-1.7976931348623157e308", // the largest doubles
+        "4.9406564584124654e-324", "2.2250738585072014e-308", "0.30000000000000004", "0.1",
+        "123456.78901234567", "1.0000000000000002", "9.999999999999999e22", "1e-7", "-0.0", "100.0", "1e20",
+    };
+    file.getParentDirectory().createDirectory();
+    for (const auto* number : numbers)
+    {
+        ASSERT_TRUE (file.replaceWithText (juce::String ("{\"n\": ") + number + ", \"reduceMotion\": true}"));
+        auto store = storeOver (file);
+        ASSERT_TRUE (store.reduceMotion()) << number;
+        ASSERT_EQ (static_cast<double> (store.root["n"]), std::strtod (number, nullptr)) << number;
+
+        store.set ("quickstartSeen", true);
+        const auto reread = storeOver (file);
+        EXPECT_TRUE (reread.quickstartSeen()) << number;
+        EXPECT_TRUE (sameValue (reread.root["n"], store.root["n"]))
+            << number << " came back as " << reread.root["n"].toString();
+    }
+}
+
+TEST_F (UiSettings, EveryKindOfValueIsWrittenBackUnchanged)
+{
+    const juce::String text (R"({"text": "q\" b\\ s\/ \u0007 \b\f\n\r\t \u00e9 \ud83c\udf9b \u20ac \u007f",
+        "nothing": null, "yes": true, "no": false, "int": -42, "big": 9223372036854775807, "low": -4000000000,
+        "list": [1, "x", [], {}, {"in": [2.5, -1e-300]}], "object": {"deep": {"x": 1, "y": 2}}, "empty": {},
+        "n\"a\\m\u00e9\ud83c\udf9b": 1})");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (text));
+    auto store = storeOver (file);
+    ASSERT_EQ (store.root.getDynamicObject()->getProperties().size(), 11);
+    const auto before = store.root.clone();
+
+    store.set ("showHints", false);
+    const auto reread = storeOver (file);
+    EXPECT_FALSE (reread.showHints());
+    for (const auto& property : before.getDynamicObject()->getProperties())
+        EXPECT_TRUE (sameValue (reread.root[property.name], property.value)) << property.name.toString();
+}
+
+TEST_F (UiSettings, AFileNearTheMemberLimitSurvivesAClose)
+{
+    // The reader takes at most 1024 members in all; a close adds three of the store's own.
+    struct Case
+    {
+        int members; // in the file, "reduceMotion" included
+        bool nested; // the foreign keys inside one foreign object
+        int foreignKept;
+    };
+    const Case cases[] = {
+        { 1021, false, 1020 }, { 1022, false, 0 }, { 1023, false, 0 }, { 1024, false, 0 }, { 1025, false, 0 },
+        { 1026, false, 0 },    { 1027, false, 0 }, { 1021, true, 1 },  { 1022, true, 0 },
+    };
+    file.getParentDirectory().createDirectory();
+    for (const auto& c : cases)
+    {
+        const auto label = juce::String (c.members) + (c.nested ? " nested" : "");
+        juce::String foreign;
+        for (int i = 1; i < c.members - (c.nested ? 1 : 0); ++i)
+            foreign << (i > 1 ? ", " : "") << "\"k" << i << "\": " << i;
+        if (c.nested)
+            foreign = "\"nest\": {" + foreign + "}";
+        ASSERT_TRUE (file.replaceWithText ("{\"reduceMotion\": true, " + foreign + "}")) << label;
+        const bool read = c.members <= 1024; // else the file reads as empty from the start
+        auto store = storeOver (file);
+        ASSERT_EQ (store.reduceMotion(), read) << label;
+
+        store.set ("quickstartSeen", true); // what a close stores
+        store.set ("uiWidth", 1200);
+
+        const auto next = storeOver (file);
+        EXPECT_TRUE (next.quickstartSeen()) << label;
+        EXPECT_EQ (next.uiWidth(), 1200) << label;
+        EXPECT_EQ (next.reduceMotion(), read) << label;
+        EXPECT_EQ (next.root.getDynamicObject()->getProperties().size(), c.foreignKept + (read ? 4 : 3)) << label;
+    }
 }

@@ -58,7 +58,7 @@ double savedValue (Lv2Host& host, const std::string& id)
 }
 
 // The plug-in changes its latency on its own message thread; blocks run until the
-// latency port shows the expected value or two seconds have passed.
+// latency port shows the expected value or 20 seconds have passed.
 int settledLatency (Lv2Host& host, int expected)
 {
     // The new latency comes round through the plug-in's message thread, which a

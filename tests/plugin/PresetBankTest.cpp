@@ -292,6 +292,28 @@ TEST_F (PresetBankTest, RescanListsParsedFilesInPathOrder)
     EXPECT_EQ (bank().entries.size(), 23u);
 }
 
+TEST_F (PresetBankTest, RescanListsNamesThatStartWithATilde)
+{
+    // A name starting with "~" is a file of the folder, not a home folder's path.
+    bank().userDir().createDirectory();
+    const std::pair<const char*, float> presets[] = { { "WARM", 0.1f }, { "~WARM", 0.2f }, { "~root", 0.3f } };
+    const auto folder = bank().userDir().getFullPathName() + "/";
+    for (const auto& [name, depth] : presets)
+        ASSERT_TRUE (juce::File (folder + name + ".kirnepreset")
+                         .replaceWithText (presetText ("<P id=\"depth\" v=\"" + juce::String (depth) + "\"/>", "")));
+    bank().rescan();
+
+    EXPECT_EQ (userNames(), (std::vector<juce::String> { "WARM", "~WARM", "~root" }));
+    for (const auto& [name, depth] : presets)
+    {
+        const auto found = bank().indexOf ("MY PRESETS", name);
+        ASSERT_GE (found, bank().factoryCount) << name;
+        const auto& entry = bank().entries[(size_t) found];
+        EXPECT_EQ (entry.file.getFullPathName(), folder + name + ".kirnepreset");
+        EXPECT_EQ (asMap (entry.values)["depth"], depth) << name;
+    }
+}
+
 TEST_F (PresetBankTest, RescanSkipsSpecialAndOversizedFiles)
 {
     bank().userDir().createDirectory();
