@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -185,7 +186,8 @@ TEST (SavedStateText, AcceptsExactlyTheEncodersOutput)
         ASSERT_TRUE (reso::standalone::isSavedStateText (text));
         juce::MemoryBlock decoded;
         ASSERT_TRUE (decoded.fromBase64Encoding (text));
-        EXPECT_EQ (decoded, block);
+        // Compared by hand: the framework's own comparison hands memcmp null for empty blocks.
+        EXPECT_TRUE (std::equal (block.begin(), block.end(), decoded.begin(), decoded.end()));
 
         EXPECT_FALSE (reso::standalone::isSavedStateText (text + "A"));
         if (size > 0)
