@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
