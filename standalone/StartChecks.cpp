@@ -26,6 +26,23 @@ bool workingFolderIsUtf8()
     }
     return dravik::isStrictUtf8 (buffer.data(), std::strlen (buffer.data()));
 }
+
+// Whether the program's own file, every link resolved, has a well-formed UTF-8
+// path: the framework reads it for the program's path when it is started through
+// a link. Where the system does not say, there is nothing to refuse.
+bool programPathIsUtf8()
+{
+    std::vector<char> buffer (4096);
+    for (;;)
+    {
+        const auto n = ::readlink ("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0)
+            return true;
+        if ((size_t) n < buffer.size())
+            return dravik::isStrictUtf8 (buffer.data(), (size_t) n);
+        buffer.resize (buffer.size() * 2);
+    }
+}
 } // namespace
 
 std::optional<std::string> startProblem (int argc, const char* const* argv)
@@ -34,6 +51,8 @@ std::optional<std::string> startProblem (int argc, const char* const* argv)
         return "KIRNE: HOME is not an absolute path in UTF-8; not starting";
     if (! workingFolderIsUtf8())
         return "KIRNE: the working folder's name is not UTF-8; not starting";
+    if (! programPathIsUtf8())
+        return "KIRNE: the program's own path is not UTF-8; not starting";
     // Read when the first font is drawn, to find the font folders.
     for (const char* name : { "XDG_DATA_HOME", "JUCE_FONT_PATH" })
         if (const char* value = std::getenv (name); value != nullptr && ! dravik::isStrictUtf8 (value, std::strlen (value)))

@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -41,11 +43,11 @@ bool waitUntil (Condition&& condition, int limitMs = deadlineMs)
 class Program
 {
 public:
-    Program (const std::string& home, const std::string& folder, const juce::File& outputFile,
+    Program (const std::string& path, const std::string& home, const std::string& folder, const juce::File& outputFile,
              std::vector<std::string> extraArgs = {})
         : output (outputFile)
     {
-        std::vector<std::string> args { KIRNE_STANDALONE_PROGRAM };
+        std::vector<std::string> args { path };
         args.insert (args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<std::string> env { "HOME=" + home };
         for (char** e = environ; *e != nullptr; ++e)
@@ -99,7 +101,7 @@ public:
 
 struct RemovedAfter
 {
-    ~RemovedAfter() { ::rmdir (path.c_str()); }
+    ~RemovedAfter() { ::remove (path.c_str()); }
     std::string path;
 };
 
@@ -109,6 +111,7 @@ struct Environment
     std::string home, folder;
     std::vector<std::string> args;
     const char* named;
+    std::string program = KIRNE_STANDALONE_PROGRAM;
 };
 
 struct SettingsFile
@@ -135,7 +138,7 @@ protected:
     void expectRefused (const Environment& c)
     {
         SCOPED_TRACE (c.what);
-        Program program (c.home, c.folder, output(), c.args);
+        Program program (c.program, c.home, c.folder, output(), c.args);
         ASSERT_TRUE (program.finishesInTime()) << "still running";
         const auto printed = program.printed();
         EXPECT_TRUE (program.exitedWith (1)) << printed;
@@ -151,7 +154,7 @@ protected:
         const auto before = kirne::test::entryOf (settings);
         const auto bytes = c.kept ? settings.loadFileAsString() : juce::String();
 
-        Program program (homePath(), homePath(), output());
+        Program program (KIRNE_STANDALONE_PROGRAM, homePath(), homePath(), output());
         std::optional<kirne::test::WindowPlace> window;
         ASSERT_TRUE (waitUntil ([&] { return program.finished() || (window = kirne::test::shownWindowOf (program.pid)).has_value(); }))
             << "no window and still running\n" << program.printed();
@@ -188,11 +191,21 @@ TEST_F (StandaloneProgram, RefusesAnEnvironmentTheFrameworkCannotRead)
     // Gone before the fixture's folder walk, which would read its name.
     const RemovedAfter removed { overlong };
 
+    // The program copied into that folder and started through a link whose own
+    // name is plain, so only its resolved path shows the bytes.
+    const auto copy = overlong + "/KIRNE";
+    ASSERT_TRUE (juce::File (KIRNE_STANDALONE_PROGRAM).copyFileTo (juce::File (path + "/copy")));
+    ASSERT_EQ (::chmod ((path + "/copy").c_str(), 0700), 0);
+    ASSERT_EQ (::rename ((path + "/copy").c_str(), copy.c_str()), 0);
+    const RemovedAfter removedCopy { copy };
+    ASSERT_EQ (::symlink (copy.c_str(), (path + "/link").c_str()), 0);
+
     const Environment cases[] = {
         { "HOME with stray continuation bytes", "/tmp/h" + std::string (11, '\x80'), path, {}, "HOME" },
         { "HOME with overlong forms", overlong, path, {}, "HOME" },
         { "a working folder with overlong forms", path, overlong, {}, "working folder" },
         { "an argument that is not UTF-8", path, path, { "J\xfcrgen" }, "argument 1" },
+        { "the program's own path", path, path, {}, "own path", path + "/link" },
     };
     for (const auto& c : cases)
         expectRefused (c);
