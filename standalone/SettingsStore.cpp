@@ -12,7 +12,8 @@ namespace
 constexpr int saveDelayMs = 3000;
 
 // The framework's properties text: a value that reads as XML is stored as a child
-// element, any other as a val attribute.
+// element, any other, and any the reader would refuse as an element, as a val
+// attribute.
 juce::String settingsText (const juce::StringPairArray& values)
 {
     juce::XmlElement doc ("PROPERTIES");
@@ -21,7 +22,8 @@ juce::String settingsText (const juce::StringPairArray& values)
         auto* entry = doc.createNewChildElement ("VALUE");
         entry->setAttribute ("name", values.getAllKeys()[i]);
         const auto& value = values.getAllValues()[i];
-        if (auto element = dravik::parseUntrustedXml (value.toRawUTF8(), value.getNumBytesAsUTF8()))
+        auto element = dravik::parseUntrustedXml (value.toRawUTF8(), value.getNumBytesAsUTF8());
+        if (element != nullptr && ! mixesTextAndElements (*element))
             entry->addChildElement (element.release());
         else
             entry->setAttribute ("val", value);

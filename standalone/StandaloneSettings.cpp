@@ -40,6 +40,22 @@ juce::String valueOf (const juce::XmlElement& entry)
 }
 } // namespace
 
+bool mixesTextAndElements (const juce::XmlElement& element)
+{
+    // The reader's depth limit bounds the recursion.
+    bool text = false, elements = false;
+    for (const auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        if (child->isTextElement())
+            text = true;
+        else if (mixesTextAndElements (*child))
+            return true;
+        else
+            elements = true;
+    }
+    return text && elements;
+}
+
 bool isSavedStateText (const juce::String& text)
 {
     const int dot = text.indexOfChar ('.');
@@ -84,8 +100,12 @@ std::optional<juce::StringPairArray> parseSettings (const void* data, std::size_
     // Keys are compared with their case, as the framework's store does by default.
     juce::StringPairArray values (false);
     for (const auto* entry : root->getChildWithTagNameIterator ("VALUE"))
+    {
+        if (mixesTextAndElements (*entry))
+            return std::nullopt;
         if (const auto name = entry->getStringAttribute ("name"); name.isNotEmpty())
             values.set (name, valueOf (*entry));
+    }
 
     const auto& keys = values.getAllKeys();
     if (keys.contains ("filterState") && ! isSavedStateText (values["filterState"]))

@@ -29,6 +29,12 @@ std::optional<juce::StringPairArray> readSettings (const juce::File& file);
 // as that size takes. Its reader trusts the size and allocates it first.
 bool isSavedStateText (const juce::String& text);
 
+// Whether an element, or any inside it, holds both text and elements. The
+// framework's single-line writer, which its properties file uses for values held
+// as elements, follows a null line ending on an element after text; none of the
+// framework's own values mixes the two.
+bool mixesTextAndElements (const juce::XmlElement& element);
+
 // Whether the text is a DEVICESETUP element whose buffer size, sample rate and
 // channel masks, where present, are numbers and masks a device can have.
 bool isDeviceSetupText (const juce::String& text);

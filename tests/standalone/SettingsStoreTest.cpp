@@ -142,6 +142,20 @@ TEST_F (SettingsStoreTest, KeepsTheFrameworksFormat)
     EXPECT_TRUE (text.contains ("<DEVICESETUP"));
 }
 
+// A value that reads as XML the reader would refuse as an element is kept as text.
+TEST_F (SettingsStoreTest, KeepsXmlMixingTextAndElementsAsText)
+{
+    const auto file = settingsFile();
+    const juce::String mixed ("<a>t<b><c/></b></a>");
+    {
+        SettingsStore store (file);
+        store.setValue ("note", mixed);
+    }
+    const auto values = reso::standalone::readSettings (file);
+    ASSERT_TRUE (values.has_value());
+    EXPECT_EQ ((*values)["note"], mixed);
+}
+
 // A change is written a few seconds later without waiting for the program to end.
 TEST_F (SettingsStoreTest, AChangeIsSavedSoonAfter)
 {
