@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (values->getAllKeys().contains("audioSetup"))
     {
+        // The framework's parser takes fewer names than expat (no letters outside
+        // ASCII); it then reads no setup and the default device is used.
         const auto setup = juce::parseXML((*values)["audioSetup"]);
-        KIRNE_FUZZ_CHECK(setup != nullptr && setup->hasTagName("DEVICESETUP"));
+        KIRNE_FUZZ_CHECK(setup == nullptr || setup->hasTagName("DEVICESETUP"));
     }
 
     // Written over an absent file, so any value at all is a change to save.
