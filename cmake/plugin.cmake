@@ -74,6 +74,14 @@ set_source_files_properties(${juce_module_sources} TARGET_DIRECTORY KIRNE PROPER
 
 if("Standalone" IN_LIST KIRNE_FORMATS)
     target_link_libraries(KIRNE PRIVATE juce::juce_audio_utils)
+    # Our own application and entry point in place of the framework's, so that the
+    # environment and the settings file are checked before its wrapper runs. The
+    # framework compiles its Standalone wrapper in this target only, so the
+    # switches go here and leave the shared code as the other formats use it.
+    target_compile_definitions(KIRNE_Standalone PRIVATE
+        JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1
+        JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+    target_sources(KIRNE_Standalone PRIVATE "${CMAKE_SOURCE_DIR}/standalone/StandaloneApp.cpp")
 endif()
 if(APPLE)
     # Which application owns a URL scheme.
