@@ -38,10 +38,11 @@ ViziVidudodiv::~ViziVidudodiv()
     apvts.getParameter ("quality")->removeListener (this);
     cancelPendingUpdate();
     // The parameter state's timer, the latency update and the edit state's notices
-    // run on the message thread: its lock waits for one already running, and on
-    // the message thread itself it is free.
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        teardownLock.emplace();
+    // run on the message thread: the hold waits for one already running, and on
+    // the message thread itself it is free. A host can free the plug-in while its
+    // message loop is stopped or stuck; then the hold gives up rather than hang the
+    // host, after a deadline long enough for any callback of ours to end.
+    teardownHold.emplace (5000);
     clearHooks();
 }
 
