@@ -82,6 +82,14 @@ int ViziVidudodiv::qualityIndex() const
     return qualityChoice (rawParams[param::quality]->load (std::memory_order_relaxed));
 }
 
+// The parameter's own value: the parameter state hears of a change after this
+// processor does, so its raw copy can still hold the old one.
+int ViziVidudodiv::reportedQualityIndex() const
+{
+    const auto* quality = apvts.getParameter ("quality");
+    return qualityChoice (quality->convertFrom0to1 (quality->getValue()));
+}
+
 juce::AudioProcessorParameter* ViziVidudodiv::getBypassParameter() const
 {
     return apvts.getParameter ("bypass");
@@ -101,10 +109,7 @@ void ViziVidudodiv::parameterValueChanged (int, float)
 
 void ViziVidudodiv::handleAsyncUpdate()
 {
-    // The parameter's own value: the parameter state hears of a change after this
-    // processor does, so this update can run before its copy has moved.
-    const auto* quality = apvts.getParameter ("quality");
-    const int latency = qualityFft[qualityChoice (quality->convertFrom0to1 (quality->getValue()))];
+    const int latency = qualityFft[reportedQualityIndex()];
     if (latency != reportedLatency.load())
     {
         reportedLatency.store (latency);

@@ -123,7 +123,8 @@ private:
     juce::File currentUserFile() const;
     void applyDefaultPreset();
     void applyPresetValues (const std::vector<PresetValue>& values);
-    int qualityIndex() const;
+    int qualityIndex() const;          // the raw value, for the audio road
+    int reportedQualityIndex() const;  // the parameter's own value, for the latency
     void clearHooks();
     void publish (const HookContext& context, const vesk::FrameReport& report);
 
