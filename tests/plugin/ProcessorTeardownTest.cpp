@@ -117,10 +117,12 @@ TEST (ProcessorTeardownWithoutALoop, FreeingOnHostThreadsReturnsAfterTheLoopWasT
         SCOPED_TRACE (mode);
         juce::ChildProcess child;
         ASSERT_TRUE (child.start (juce::StringArray { KIRNE_TEARDOWN_CHILD, mode }));
-        const bool finished = child.waitForProcessToFinish (20000);
+        // Generous: a starved machine takes seconds to start the process and
+        // build its instances, while a deletion that waits for ever never ends.
+        const bool finished = child.waitForProcessToFinish (60000);
         if (! finished)
             child.kill();
-        ASSERT_TRUE (finished) << "a deletion did not return within 20 s";
+        ASSERT_TRUE (finished) << "a deletion did not return within 60 s";
         EXPECT_EQ (child.getExitCode(), 0u);
         EXPECT_TRUE (child.readAllProcessOutput().contains ("freed"));
     }
