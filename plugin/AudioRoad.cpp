@@ -111,8 +111,11 @@ void ViziVidudodiv::prepareToPlay (double newSampleRate, int)
     activeEngine = targetEngine = q;
     tapEngine.exchange (q);
 
-    reportedLatency.store (qualityFft[q]);
-    setLatencySamples (qualityFft[q]);
+    // From the same source as the latency update, so a prepare cannot put back
+    // the latency of a quality the parameter has already left.
+    const int latency = qualityFft[reportedQualityIndex()];
+    reportedLatency.store (latency);
+    setLatencySamples (latency);
     prepared = true;
 }
 

@@ -38,10 +38,11 @@ ViziVidudodiv::~ViziVidudodiv()
     apvts.getParameter ("quality")->removeListener (this);
     cancelPendingUpdate();
     // The parameter state's timer, the latency update and the edit state's notices
-    // run on the message thread: its lock waits for one already running, and on
-    // the message thread itself it is free.
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        teardownLock.emplace();
+    // run on the message thread: the hold waits for one already running, and on
+    // the message thread itself it is free. A host can free the plug-in while its
+    // message loop is stopped or stuck; then the hold gives up rather than hang the
+    // host, after a deadline long enough for any callback of ours to end.
+    teardownHold.emplace (5000);
     clearHooks();
 }
 
@@ -81,6 +82,14 @@ int ViziVidudodiv::qualityIndex() const
     return qualityChoice (rawParams[param::quality]->load (std::memory_order_relaxed));
 }
 
+// The parameter's own value: the parameter state hears of a change after this
+// processor does, so its raw copy can still hold the old one.
+int ViziVidudodiv::reportedQualityIndex() const
+{
+    const auto* quality = apvts.getParameter ("quality");
+    return qualityChoice (quality->convertFrom0to1 (quality->getValue()));
+}
+
 juce::AudioProcessorParameter* ViziVidudodiv::getBypassParameter() const
 {
     return apvts.getParameter ("bypass");
@@ -100,10 +109,7 @@ void ViziVidudodiv::parameterValueChanged (int, float)
 
 void ViziVidudodiv::handleAsyncUpdate()
 {
-    // The parameter's own value: the parameter state hears of a change after this
-    // processor does, so this update can run before its copy has moved.
-    const auto* quality = apvts.getParameter ("quality");
-    const int latency = qualityFft[qualityChoice (quality->convertFrom0to1 (quality->getValue()))];
+    const int latency = qualityFft[reportedQualityIndex()];
     if (latency != reportedLatency.load())
     {
         reportedLatency.store (latency);

@@ -2,6 +2,7 @@
 
 #include "DisplayTap.h"
 #include "EditState.h"
+#include "MessageThreadHold.h"
 #include "ParamIndex.h"
 #include "PresetBank.h"
 #include "StereoEngine.h"
@@ -24,7 +25,7 @@ class ViziVidudodiv : public juce::AudioProcessor,
     // Declared first, so let go of last: a host may free the plug-in on a thread of
     // its own, and then the destructor holds the message thread off until every
     // member that thread reaches (parameter state, edit state) is gone.
-    std::optional<juce::MessageManagerLock> teardownLock;
+    std::optional<MessageThreadHold> teardownHold;
 
 public:
     // The context each channel engine hands to frameHook.
@@ -122,7 +123,8 @@ private:
     juce::File currentUserFile() const;
     void applyDefaultPreset();
     void applyPresetValues (const std::vector<PresetValue>& values);
-    int qualityIndex() const;
+    int qualityIndex() const;          // the raw value, for the audio road
+    int reportedQualityIndex() const;  // the parameter's own value, for the latency
     void clearHooks();
     void publish (const HookContext& context, const vesk::FrameReport& report);
 

@@ -1,5 +1,6 @@
 #include "EntryParam.h"
 #include "HostedParameters.h"
+#include "RunLoopUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F (EntryTarget, AppliesTheCapturedValueLaterAsOneGesture)
     EXPECT_TRUE (host.log.events.empty());
     EXPECT_EQ (gain->get(), -24.0f);
 
-    host.pump();
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return host.log.events.size() >= 3; }));
     EXPECT_EQ (host.log.events, (std::vector<juce::String> { "begin", "set 0.2500", "end" }));
     EXPECT_FLOAT_EQ (gain->get(), -12.0f);
 }
@@ -63,7 +64,7 @@ TEST_F (EntryTarget, NothingWhenTheOwnerIsGoneBeforeTheCallRuns)
     target.endChangeGesture();
     gone.reset();
 
-    host.pump();
+    host.pump(); // a fixed time: it shows that nothing reaches the host
     EXPECT_TRUE (host.log.events.empty());
     EXPECT_EQ (gain->get(), -24.0f);
 }

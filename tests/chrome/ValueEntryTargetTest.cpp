@@ -3,6 +3,7 @@
 #include "DravikValueEntry.h"
 #include "EntryParam.h"
 #include "HostedParameters.h"
+#include "RunLoopUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -128,10 +129,10 @@ TEST_F (ValueEntryCommit, TypedTextsIntoTargets)
 
         // Nothing reaches the host before the posted call runs.
         EXPECT_TRUE (host.log.events.empty()) << where;
-        host.pump();
 
         if (! c.plain)
         {
+            host.pump(); // a fixed time: it shows that nothing reaches the host
             EXPECT_EQ (result, 2) << where;
             EXPECT_TRUE (host.log.events.empty()) << where;
             EXPECT_EQ (p->get(), c.range.start) << where;
@@ -139,6 +140,7 @@ TEST_F (ValueEntryCommit, TypedTextsIntoTargets)
         }
 
         EXPECT_EQ (result, 1) << where;
+        ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return host.log.events.size() >= 3; })) << where;
         EXPECT_NEAR (p->get(), *c.plain, 1e-4 * std::max (1.0, std::abs (*c.plain))) << where;
         EXPECT_FLOAT_EQ (target.value, c.range.convertTo0to1 ((float) *c.plain)) << where;
         ASSERT_EQ (host.log.events.size(), 3u) << where;
@@ -158,7 +160,7 @@ TEST_F (ValueEntryCommit, TheNormalisingHookDecidesTheWrittenValue)
     EXPECT_FLOAT_EQ (target.value, 0.25f);
     EXPECT_EQ (commit (target, "8"), 1);
     EXPECT_FLOAT_EQ (target.value, 1.0f); // clamped to 0…1
-    host.pump();
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return host.log.events.size() >= 6; }));
     EXPECT_FLOAT_EQ (p->get(), 10.0f);
     EXPECT_EQ (host.log.events.size(), 6u);
 }
@@ -175,7 +177,7 @@ TEST_F (ValueEntryCommit, AnOpeningWhoseOwnerIsGoneWritesNothing)
     entry.editor.setText ("5", false);
     gone.reset();
     entry.close (true);
-    host.pump();
+    host.pump(); // a fixed time: it shows that nothing reaches the host
 
     EXPECT_EQ (entry.lastResult, 2);
     EXPECT_TRUE (host.log.events.empty());
@@ -210,7 +212,12 @@ protected:
         control.setBounds (60, 20, 120, 80);
         window.addToDesktop (0);
         window.setVisible (true);
-        HostedParameters::pump (100);
+        // The server maps the window through the message loop; until then it
+        // cannot take the keyboard focus.
+        ASSERT_TRUE (kirne::test::runLoopUntil ([this] {
+            auto* peer = window.getPeer();
+            return peer != nullptr && (peer->grabFocus(), peer->isFocused());
+        }));
     }
 
     void TearDown() override

@@ -89,9 +89,9 @@ TEST_F (Browser, EscapeClearsTheTextThenCloses)
     browser.open();
     type ("air");
     browser.textEditorEscapeKeyPressed (browser.search);
-    pump (20);
     EXPECT_TRUE (browser.search.isEmpty());
-    EXPECT_EQ (browser.rows.size(), 23u);
+    // The search box tells of the change through the message loop.
+    EXPECT_TRUE (kirne::test::runLoopUntil ([this] { return browser.rows.size() == 23u; })) << browser.rows.size();
     EXPECT_EQ (closes, 0);
     browser.textEditorEscapeKeyPressed (browser.search);
     EXPECT_EQ (closes, 1);
@@ -154,11 +154,12 @@ TEST_F (Browser, ImportDefaultAndStatusClearing)
     EXPECT_EQ (browser.status, "DEFAULT SET");
     EXPECT_TRUE (productFile ("default.kirnepreset").existsAsFile());
 
-    // The first message's timer clears the second early; then nothing is left.
-    pump (1500);
+    // The first message's timer clears the second early, before the second's own.
+    pump (1500); // a fixed time, shorter than a message shows
     browser.say ("SECOND");
-    pump (1300);
-    EXPECT_TRUE (browser.status.isEmpty());
+    const auto second = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return browser.status.isEmpty(); }));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - second, (double) reso::ui::BrowserPanel::statusMs);
 }
 
 TEST_F (Browser, ArrowsWheelAndEmptyLists)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "RunLoopUntil.h"
 #include "RureRuvodu.h"
 #include "TempHome.h"
 

@@ -187,7 +187,7 @@ TEST_F (EditorPanels, ClosingWithTheEntryOpenOrItsApplyQueuedWritesNothing)
     ASSERT_TRUE (e.valueEntry.isVisible());
     e.valueEntry.editor.setText ("500");
     closeEditor();
-    pump (50);
+    pump (50); // a fixed time: it shows that nothing is applied
     EXPECT_EQ (plain ("release"), before);
 
     auto& again = openEditor();
@@ -195,7 +195,7 @@ TEST_F (EditorPanels, ClosingWithTheEntryOpenOrItsApplyQueuedWritesNothing)
     again.valueEntry.editor.setText ("500");
     again.valueEntry.close (true);
     closeEditor();
-    pump (50);
+    pump (50); // a fixed time: it shows that nothing is applied
     EXPECT_EQ (plain ("release"), before);
 }
 } // namespace

@@ -139,15 +139,15 @@ TEST_F (Editor, ClosingRemembersOnlyWidthsInRange)
     {
         openEditor().setSize (width, reso::sizing::heightFor (width));
         closeEditor();
-        pump (20);
         const auto file = productFile ("window.size");
         if (width == 1999)
         {
-            EXPECT_EQ (file.loadFileAsString(), "1999");
+            EXPECT_TRUE (kirne::test::runLoopUntil ([&file] { return file.loadFileAsString() == "1999"; }));
             EXPECT_EQ ((int) juce::JSON::parse (productFile ("ui-settings.json")).getProperty ("uiWidth", 0), 1999);
         }
         else
         {
+            pump (20); // a fixed time: it shows that nothing is written
             EXPECT_FALSE (file.exists()) << width;
         }
     }
@@ -281,7 +281,7 @@ TEST_F (Editor, StateRestoredOnAnotherThreadRefreshesTheStripOnTheMessageThread)
     std::thread host ([&] { proc->setStateInformation (block.getData(), (int) block.getSize()); });
     host.join();
     EXPECT_EQ (e.strip->model.presetName, "INIT");
-    pump (50);
+    EXPECT_TRUE (kirne::test::runLoopUntil ([&e] { return e.strip->model.presetName != "INIT"; }));
     EXPECT_EQ (e.strip->model.folder, "VOCALS");
     EXPECT_EQ (e.strip->model.presetName, "SIBILANT SOFT");
 
@@ -289,7 +289,7 @@ TEST_F (Editor, StateRestoredOnAnotherThreadRefreshesTheStripOnTheMessageThread)
     std::thread late ([&] { proc->setStateInformation (block.getData(), (int) block.getSize()); });
     late.join();
     closeEditor();
-    pump (50);
+    pump (50); // a fixed time: the notice arrives and does nothing
 }
 
 TEST_F (Editor, ClosingWithWorkPendingIsSafe)
@@ -304,7 +304,11 @@ TEST_F (Editor, ClosingWithWorkPendingIsSafe)
     host.join();
     e.setSize (1200, reso::sizing::heightFor (1200));
     closeEditor();
-    pump (2800);
+    // Timers run in the order they fall due: one set now, as long as the status
+    // message's, fires after it, so every callback left behind has run.
+    auto past = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (reso::ui::BrowserPanel::statusMs, [past] { *past = true; });
+    ASSERT_TRUE (kirne::test::runLoopUntil ([&past] { return *past; }));
     EXPECT_EQ (productFile ("window.size").loadFileAsString(), "1200");
 }
 } // namespace

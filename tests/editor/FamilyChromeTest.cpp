@@ -187,7 +187,7 @@ TEST_F (FamilyChrome, ResizeCancelsTheEntryAndRecentresTheCard)
     e.valueEntry.editor.setText ("100");
     e.setSize (1280, reso::sizing::heightFor (1280));
     EXPECT_FALSE (e.valueEntry.isVisible());
-    pump (50);
+    pump (50); // a fixed time: it shows that nothing is applied
     EXPECT_EQ (plain ("attack"), before);
 
     e.showQuickstart();

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <functional>
 #include <thread>
 
 namespace
@@ -41,18 +40,6 @@ protected:
         }
     }
 
-    static bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 15000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            pump (5);
-        }
-        return true;
-    }
-
     static constexpr int block = 480;
     std::atomic<bool> playing { true };
     std::thread audio;
@@ -70,11 +57,12 @@ TEST_F (LiveOpenGLClose, ClosesWhileTheDisplayDrawsTheSignal)
         ASSERT_NE (view.renderer, nullptr);
         ASSERT_STREQ (view.renderer->name(), "opengl") << round;
 
-        ASSERT_TRUE (pumpUntil ([&view] { return view.renderer->ready() || view.renderer->failed(); }))
+        ASSERT_TRUE (kirne::test::runLoopUntil ([&view] { return view.renderer->ready() || view.renderer->failed(); }))
             << round << ": " << view.renderer->describe();
         ASSERT_TRUE (view.renderer->ready()) << round << ": " << view.renderer->describe();
         const auto ticks = view.tickCount;
-        ASSERT_TRUE (pumpUntil ([&view, ticks] { return view.feed.hasData && view.tickCount >= ticks + 10; }))
+        ASSERT_TRUE (kirne::test::runLoopUntil (
+            [&view, ticks] { return view.feed.hasData && view.tickCount >= ticks + 10; }))
             << round << ": " << view.tickCount - ticks << " frames";
         // Still the OpenGL renderer, with frames on their way to it.
         ASSERT_STREQ (view.renderer->name(), "opengl") << round;

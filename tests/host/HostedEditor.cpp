@@ -2,6 +2,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "HostedEditor.h"
+#include "RunLoopUntil.h"
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -39,10 +40,7 @@ bool runQueueUpToHere (int timeoutMs)
 {
     auto reached = std::make_shared<bool> (false);
     juce::MessageManager::callAsync ([reached] { *reached = true; });
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! *reached && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return *reached;
+    return kirne::test::runLoopUntil ([&reached] { return *reached; }, timeoutMs);
 }
 } // namespace
 

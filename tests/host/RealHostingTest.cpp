@@ -1,9 +1,12 @@
 #include "HostedEditor.h"
 #include "PluginSession.h"
 #include "Renderer.h"
+#include "RunLoopUntil.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -40,13 +43,10 @@ protected:
     // Runs blocks and lets the message thread turn until the latency is as expected.
     static int latencyAfterRunning (juce::AudioProcessor& p, int expected)
     {
-        for (int i = 0; i < 40; ++i)
-        {
+        kirne::test::runLoopUntil ([&p, expected] {
             kirne::host::settledLatency (p, 2, 512);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (25);
-            if (p.getLatencySamples() == expected)
-                break;
-        }
+            return p.getLatencySamples() == expected;
+        });
         return p.getLatencySamples();
     }
 
@@ -225,12 +225,19 @@ TEST_P (RealHostingTest, EditorOpensResizesAndClosesTenTimes)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         const int width = round % 2 == 0 ? 900 + 20 * round : 1280;
         editor->setSize (width, width * 560 / 1000 + 40);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         // JUCE's LV2 host keeps its own window at the size asked for and does not
         // pass it on to the plug-in's editor, which stays at its opening size.
         if (format() == "vst3")
         {
-            EXPECT_NEAR (editor->getWidth() * 560.0 / 1000.0, (double) editor->getHeight(), 2.0) << round;
+            const auto fits = [&editor] {
+                return std::abs (editor->getWidth() * 560.0 / 1000.0 - editor->getHeight()) <= 2.0;
+            };
+            EXPECT_TRUE (kirne::test::runLoopUntil (fits)) << round << ": " << editor->getWidth() << " x "
+                                                           << editor->getHeight();
+        }
+        else
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
         }
         EXPECT_TRUE (kirne::test::closeHostedEditor (std::move (editor))) << round;
     }

@@ -1,6 +1,7 @@
 #include "DravikLookAndFeel.h"
 #include "DravikQuickstart.h"
 #include "PixelChecks.h"
+#include "RunLoopUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,8 @@ TEST_F (Quickstart, StartAndSkipHideThenReportSeenThenTheirOwnCallback)
         calls.clear();
         quickstart.open ({ 0, 0, 1000, 600 }, std::nullopt);
         button->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        // A click triggered in code arrives through the message loop.
+        EXPECT_TRUE (kirne::test::runLoopUntil ([this] { return calls.size() >= 2; }));
 
         EXPECT_FALSE (quickstart.isVisible());
         EXPECT_EQ (calls, (juce::StringArray { "seen hidden", button == &quickstart.startButton ? "start" : "skip" }));

@@ -1,5 +1,6 @@
 #include "DravikUiSettings.h"
 #include "HostileFiles.h"
+#include "RunLoopUntil.h"
 #include "SupportFiles.h"
 
 #include <juce_events/juce_events.h>
@@ -259,8 +260,7 @@ TEST_F (UiSettings, ABusyTargetIsRetried)
     busyLeft = 2;
     store.set ("uiWidth", 1500);
     EXPECT_FALSE (file.existsAsFile());
-    pump (600);
-    EXPECT_EQ (storeOver (file).uiWidth(), 1500);
+    EXPECT_TRUE (kirne::test::runLoopUntil ([this] { return storeOver (file).uiWidth() == 1500; }));
 }
 
 TEST_F (UiSettings, ANewerWriteWinsOverAPendingRetry)
@@ -270,7 +270,7 @@ TEST_F (UiSettings, ANewerWriteWinsOverAPendingRetry)
     busyLeft = 1;
     store.set ("uiWidth", 1500); // busy: a retry is pending
     store.set ("uiWidth", 1600); // succeeds at once
-    pump (600);
+    pump (600); // a fixed time, past the retry: it shows the retry does not write
     EXPECT_EQ (storeOver (file).uiWidth(), 1600);
 }
 

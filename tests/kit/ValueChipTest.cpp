@@ -1,5 +1,6 @@
 #include "DravikValueChip.h"
 #include "Motion.h"
+#include "RunLoopUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,9 @@ protected:
     }
 
     // Runs the message loop until the fade settles on its target.
-    void settle()
+    bool settle()
     {
-        for (int i = 0; i < 200 && chip.fade != chip.target; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return kirne::test::runLoopUntil ([this] { return chip.fade == chip.target; });
     }
 
     juce::Component outer, slider;
@@ -55,7 +55,7 @@ TEST_F (ValueChip, FadesInStepByStep)
     chip.mouseEnter (event());
     EXPECT_TRUE (chip.hovered);
     EXPECT_EQ (chip.target, 1.0f);
-    settle();
+    ASSERT_TRUE (settle());
     EXPECT_EQ (chip.fade, 1.0f);
     EXPECT_EQ (motion::detail::counter().load() - steps, 11); // 0.65^11 < 0.01
 }
@@ -71,7 +71,7 @@ TEST_F (ValueChip, JumpsWhenMotionIsReducedOrStill)
 
         const auto steps = motion::detail::counter().load();
         chip.mouseEnter (event());
-        settle();
+        ASSERT_TRUE (settle());
         EXPECT_EQ (chip.fade, 1.0f);
         EXPECT_EQ (motion::detail::counter().load() - steps, 1) << "reduced " << reduced;
 

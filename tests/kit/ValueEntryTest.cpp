@@ -1,5 +1,6 @@
 #include "DravikLookAndFeel.h"
 #include "DravikValueEntry.h"
+#include "RunLoopUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -389,7 +390,12 @@ protected:
         elsewhere.setWantsKeyboardFocus (true);
         window.addToDesktop (0);
         window.setVisible (true);
-        pump (100);
+        // The server maps the window through the message loop; until then it
+        // cannot take the keyboard focus.
+        ASSERT_TRUE (kirne::test::runLoopUntil ([this] {
+            auto* peer = window.getPeer();
+            return peer != nullptr && (peer->grabFocus(), peer->isFocused());
+        }));
         entry.onClosed = [this] (int result) { closed.push_back (result); };
     }
 
@@ -462,7 +468,7 @@ TEST_F (ValueEntryWindow, SecondOpeningCommitsTheFirstAndStaysOpen)
 
     type ("7");
     press (juce::KeyPress::returnKey);
-    pump();
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); }));
     EXPECT_EQ (commits, (std::vector<double> { 5.0, 7.0 }));
     EXPECT_EQ (closed, (std::vector<int> { 1, 1 }));
 }
@@ -474,7 +480,7 @@ TEST_F (ValueEntryWindow, LateReturnOfAnEarlierOpeningIsIgnored)
     press (juce::KeyPress::returnKey);
     // Reopened before the Return notice is delivered.
     entry.open (second, {}, "2", recording());
-    pump();
+    pump(); // a fixed time: the notice is delivered and changes nothing
     EXPECT_TRUE (entry.isVisible());
     EXPECT_EQ (commits, std::vector<double> { 4.0 });
     EXPECT_EQ (closed, std::vector<int> { 1 });
@@ -485,8 +491,7 @@ TEST_F (ValueEntryWindow, EscapeCancels)
     entry.open (first, {}, "1", recording());
     type ("9");
     press (juce::KeyPress::escapeKey);
-    pump();
-    EXPECT_FALSE (entry.isVisible());
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); }));
     EXPECT_EQ (entry.lastResult, 3);
     EXPECT_TRUE (commits.empty());
     EXPECT_EQ (parses, 0);
@@ -499,8 +504,7 @@ TEST_F (ValueEntryWindow, FocusLossCommits)
     type ("-3.5");
     elsewhere.grabKeyboardFocus();
     ASSERT_TRUE (elsewhere.hasKeyboardFocus (false));
-    pump();
-    EXPECT_FALSE (entry.isVisible());
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); }));
     EXPECT_EQ (entry.lastResult, 1);
     EXPECT_EQ (commits, std::vector<double> { -3.5 });
 }
@@ -509,8 +513,7 @@ TEST_F (ValueEntryWindow, UntouchedTextWritesNothing)
 {
     entry.open (first, {}, "1.00 kHz", recording());
     press (juce::KeyPress::returnKey);
-    pump();
-    EXPECT_FALSE (entry.isVisible());
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); }));
     EXPECT_EQ (entry.lastResult, 3);
     EXPECT_EQ (parses, 0);
     EXPECT_TRUE (commits.empty());
@@ -524,8 +527,7 @@ TEST_F (ValueEntryWindow, EmptyOrUnreadableTextIsRejected)
         press (juce::KeyPress::deleteKey);
         type (keys);
         press (juce::KeyPress::returnKey);
-        pump();
-        EXPECT_FALSE (entry.isVisible()) << keys;
+        ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); })) << keys;
         EXPECT_EQ (entry.lastResult, 2) << keys;
     }
 

@@ -94,7 +94,28 @@ TEST_F (CurrentParamsRulesTest, QualityRawValueIsRoundedAndClamped)
         proc->rawParams[reso::param::quality]->store (c.raw);
         prepare();
         EXPECT_EQ (proc->activeEngine, c.engine) << c.raw;
-        EXPECT_EQ (proc->getLatencySamples(), reso::qualityFft[c.engine]) << c.raw;
+        // The reported latency is the parameter's own value, which is still NORMAL.
+        EXPECT_EQ (proc->getLatencySamples(), reso::qualityFft[1]) << c.raw;
+    }
+}
+
+TEST_F (CurrentParamsRulesTest, PreparedLatencyIsTheQualityParameterValueAsInTheLatencyUpdate)
+{
+    struct Case
+    {
+        int parameter;
+        float raw;
+    };
+    // The parameter state copies a change into the raw value only after this
+    // processor heard of it: a prepare in between sees them disagree.
+    for (const auto& c : { Case { 2, 1.0f }, Case { 0, 1.0f }, Case { 1, 2.0f } })
+    {
+        auto& quality = param ("quality");
+        quality.setValue (quality.convertTo0to1 ((float) c.parameter)); // tells no listener
+        proc->rawParams[reso::param::quality]->store (c.raw);
+        prepare();
+        EXPECT_EQ (proc->getLatencySamples(), reso::qualityFft[c.parameter]) << c.parameter;
+        EXPECT_EQ (proc->reportedLatency.load(), reso::qualityFft[c.parameter]) << c.parameter;
     }
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "EditState.h"
 #include "LayoutHolder.h"
+#include "RunLoopUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,7 @@ TEST_F (EditStateTest, RestoreOnAnotherThreadNotifiesOnTheMessageThread)
     std::thread host ([&] { state->restore (text); });
     host.join();
     EXPECT_EQ (changes, 0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (kirne::test::runLoopUntil ([this] { return changes > 0; }));
     EXPECT_EQ (changes, 1);
     EXPECT_TRUE (onMessageThread);
 
@@ -308,7 +309,7 @@ TEST_F (EditStateTest, RestoreOnAnotherThreadNotifiesOnTheMessageThread)
     std::thread late ([&] { state->restore (text); });
     late.join();
     state.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // a fixed time: it shows nothing happens
     EXPECT_EQ (changes, 1);
 }
 

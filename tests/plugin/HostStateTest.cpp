@@ -142,7 +142,8 @@ TEST_F (HostStateTest, RestoringAnotherQualityUpdatesTheLatencyOnce)
 
     proc->addListener (&counter);
     restore (*proc, high);
-    pump();
+    EXPECT_TRUE (kirne::test::runLoopUntil ([this] { return proc->getLatencySamples() == 4096; }));
+    pump(); // a fixed time: it shows that no second update follows
     proc->removeListener (&counter);
 
     EXPECT_EQ (counter.count, 1);

@@ -3,6 +3,7 @@
 #include "ParamIndex.h"
 #include "Parameters.h"
 #include "PluginProcessor.h"
+#include "RunLoopUntil.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>

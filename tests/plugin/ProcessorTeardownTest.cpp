@@ -1,6 +1,9 @@
 #include "ProcessorFixture.h"
+#include "RunLoopUntil.h"
+#include "TempHome.h"
 
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace
@@ -16,10 +19,11 @@ protected:
     ~ProcessorTeardown() override
     {
         // A deletion waiting for the message thread needs it running to finish.
-        while (host.joinable() && ! deleted.wait (0))
-            pump (10);
         if (host.joinable())
+        {
+            kirne::test::runLoopUntil ([this] { return deleted.wait (0); });
             host.join();
+        }
     }
 
     // Called on the message thread, inside the processor's callback.
@@ -31,15 +35,14 @@ protected:
             delete doomed;
             deleted.signal();
         });
+        // A fixed time: it shows that the deletion does not finish meanwhile.
         deletedWhileInside = deleted.wait (250);
     }
 
     // Lets the message thread run until the host thread has deleted the processor.
     bool runUntilDeleted()
     {
-        for (int i = 0; i < 400 && ! deleted.wait (0); ++i)
-            pump (10);
-        if (! host.joinable() || ! deleted.wait (0))
+        if (! kirne::test::runLoopUntil ([this] { return deleted.wait (0); }) || ! host.joinable())
             return false;
         host.join();
         return true;
@@ -101,5 +104,27 @@ TEST_F (ProcessorTeardown, WaitsForTheEditStateNoticeOnTheMessageThread)
     ASSERT_TRUE (runUntilDeleted());
     EXPECT_FALSE (deletedWhileInside);
     EXPECT_EQ (notices, 1);
+}
+
+// A host that frees the processor on a thread of its own once the message loop
+// was told to stop: no message thread answers any more, so the deletion must not
+// wait for one. Each run is a second process, killed if it does not finish.
+TEST (ProcessorTeardownWithoutALoop, FreeingOnHostThreadsReturnsAfterTheLoopWasToldToStop)
+{
+    const kirne::test::TempHome home;
+    for (const char* mode : { "stopped", "eight" })
+    {
+        SCOPED_TRACE (mode);
+        juce::ChildProcess child;
+        ASSERT_TRUE (child.start (juce::StringArray { KIRNE_TEARDOWN_CHILD, mode }));
+        // Generous: a starved machine takes seconds to start the process and
+        // build its instances, while a deletion that waits for ever never ends.
+        const bool finished = child.waitForProcessToFinish (60000);
+        if (! finished)
+            child.kill();
+        ASSERT_TRUE (finished) << "a deletion did not return within 60 s";
+        EXPECT_EQ (child.getExitCode(), 0u);
+        EXPECT_TRUE (child.readAllProcessOutput().contains ("freed"));
+    }
 }
 } // namespace

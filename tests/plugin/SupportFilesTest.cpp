@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "RunLoopUntil.h"
 #include "SupportFiles.h"
 #include "TempHome.h"
 
@@ -53,14 +54,6 @@ protected:
             names.add (f.getFileName());
         names.sort (false);
         return names;
-    }
-
-    // Pumps the message loop until the outcome arrives or the time runs out.
-    static void waitFor (const std::optional<dravik::WriteOutcome>& outcome, int maxMs = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
-        while (! outcome.has_value() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -179,14 +172,14 @@ TEST_F (AtomicWrite, RetriesWhileBusyAndWritesOnTheThirdAttempt)
     EXPECT_FALSE (outcome.has_value());
     EXPECT_EQ (renameCalls, 1);
 
-    waitFor (outcome);
-    ASSERT_TRUE (outcome.has_value());
+    ASSERT_TRUE (kirne::test::runLoopUntil ([&outcome] { return outcome.has_value(); }));
     EXPECT_EQ (*outcome, dravik::WriteOutcome::written);
     EXPECT_EQ (target.loadFileAsString(), "third time");
     EXPECT_EQ (renameCalls, 3);
     EXPECT_GE (finishedAt - start, 275.0);
     EXPECT_LT (finishedAt - start, 5000.0); // generous: the machine may be busy
 
+    // A fixed time: it shows that no second outcome follows.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
     EXPECT_EQ (calls, 1);
 }
@@ -196,7 +189,7 @@ TEST_F (AtomicWrite, BusyEveryTimeReportsBusyAfterTheLastAttempt)
     busyRenames = 100;
     std::optional<dravik::WriteOutcome> outcome;
     dravik::writeTextWithRetry (folder().getChildFile ("never.txt"), "x", [&] (auto o) { outcome = o; }, nullptr, 3, 20);
-    waitFor (outcome);
+    ASSERT_TRUE (kirne::test::runLoopUntil ([&outcome] { return outcome.has_value(); }));
     EXPECT_EQ (outcome, dravik::WriteOutcome::busy);
     EXPECT_EQ (renameCalls, 3);
     EXPECT_EQ (namesIn (folder()), juce::StringArray());
@@ -227,7 +220,7 @@ TEST_F (AtomicWrite, CancelEndsTheWrite)
     dravik::writeTextWithRetry (folder().getChildFile ("b.txt"), "x", [&] (auto o) { outcome = o; }, cancel, 3, 20);
     EXPECT_EQ (renameCalls, 1);
     cancel->store (true);
-    waitFor (outcome);
+    ASSERT_TRUE (kirne::test::runLoopUntil ([&outcome] { return outcome.has_value(); }));
     EXPECT_EQ (outcome, dravik::WriteOutcome::failed);
     EXPECT_EQ (renameCalls, 1);
     EXPECT_FALSE (folder().getChildFile ("b.txt").exists());
@@ -246,7 +239,7 @@ TEST_F (AtomicWrite, RetriesStartedOnAnotherThreadRunOnTheMessageThread)
         }, nullptr, 2, 20);
     });
     worker.join();
-    waitFor (outcome);
+    ASSERT_TRUE (kirne::test::runLoopUntil ([&outcome] { return outcome.has_value(); }));
     EXPECT_EQ (outcome, dravik::WriteOutcome::written);
     EXPECT_TRUE (onMessageThread);
     EXPECT_EQ (target.loadFileAsString(), "from a worker");

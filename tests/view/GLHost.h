@@ -24,7 +24,7 @@ struct SceneRendererGLProbe
 namespace kirne::test
 {
 // Waits for the context; false (with the reason) when it never came.
-inline bool waitReady(GLWindow& window, int timeoutMs = 10000)
+inline bool waitReady(GLWindow& window, int timeoutMs = 20000)
 {
     if (! window.waitSettled(timeoutMs) || ! window.renderer->ready())
         ADD_FAILURE() << "no OpenGL context: " << window.renderer->describe();

@@ -1,25 +1,12 @@
 #pragma once
 
+#include "RunLoopUntil.h"
 #include "SceneRendererGL.h"
 
-#include <functional>
 #include <memory>
 
 namespace kirne::test
 {
-// Pumps the message loop until done() or the time runs out.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    return true;
-}
-
 // A 1000 x 560 window on the (virtual) screen with an OpenGL renderer attached.
 class GLWindow
 {
@@ -37,10 +24,10 @@ public:
 
     ~GLWindow() { renderer.reset(); }
 
-    // Pumps until the renderer is ready or failed; false on time-out.
-    bool waitSettled(int timeoutMs = 10000)
+    // Runs the message loop until the renderer is ready or failed; false on time-out.
+    bool waitSettled(int timeoutMs = 20000)
     {
-        return pumpUntil([this] { return renderer->ready() || renderer->failed(); }, timeoutMs);
+        return runLoopUntil([this] { return renderer->ready() || renderer->failed(); }, timeoutMs);
     }
 
     juce::Component host;

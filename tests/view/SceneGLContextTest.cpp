@@ -64,9 +64,8 @@ TEST(SceneGLContext, AStalledRenderThreadTimesOutWithoutWritingTheImage)
     EXPECT_GE(waited, 1900u);
     EXPECT_LT(waited, 5000u);
 
-    pumpUntil([] { return false; }, 200);
     juce::Image fresh;
-    EXPECT_TRUE(gl.renderer->renderToImage(f, 1.0f, fresh));
+    EXPECT_TRUE(runLoopUntil([&] { return gl.renderer->renderToImage(f, 1.0f, fresh); }));
     EXPECT_EQ(fresh.getPixelAt(150, 20).getARGB(), 0xFFFF0000u);
     EXPECT_TRUE(stale.isNull());
 }
@@ -76,7 +75,7 @@ TEST(SceneGLContext, ShaderThatDoesNotCompileFailsForGood)
     const LogCapture log;
     fragmentShaderOverride = "#version 150\nthis is not glsl;\n";
     GLWindow gl;
-    const bool settled = pumpUntil([&gl] { return gl.renderer->failed() || gl.renderer->ready(); });
+    const bool settled = gl.waitSettled();
     fragmentShaderOverride = nullptr;
     ASSERT_TRUE(settled);
 
@@ -90,7 +89,8 @@ TEST(SceneGLContext, ShaderThatDoesNotCompileFailsForGood)
     juce::Image image;
     EXPECT_FALSE(gl.renderer->renderToImage(Frame {}, 1.0f, image));
     gl.renderer->requestFrame();
-    pumpUntil([] { return false; }, 100);
+    // A fixed time: it shows that the renderer does not come back.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     EXPECT_TRUE(gl.renderer->failed());
 }
 
@@ -100,7 +100,7 @@ TEST(SceneGLContext, ProgramThatDoesNotLinkFailsForGood)
     // Compiles, but a program without an entry point does not link.
     fragmentShaderOverride = "#version 150\nout vec4 c;\nvoid notMain() { c = vec4(1.0); }\n";
     GLWindow gl;
-    const bool settled = pumpUntil([&gl] { return gl.renderer->failed() || gl.renderer->ready(); });
+    const bool settled = gl.waitSettled();
     fragmentShaderOverride = nullptr;
     ASSERT_TRUE(settled);
 
@@ -128,11 +128,11 @@ TEST(SceneGLContext, ContextComesBackAfterEveryHideAndShow)
     for (int round = 0; round < 4; ++round)
     {
         gl.host.setVisible(false);
-        pumpUntil([&tick] { return ! tick(); }, 150);
+        runLoopUntil([&tick] { return ! tick(); }, 150);
         gl.host.setVisible(true);
-        ASSERT_TRUE(pumpUntil([&] { return tick() && gl.renderer->ready(); })) << "round " << round;
+        ASSERT_TRUE(runLoopUntil([&] { return tick() && gl.renderer->ready(); })) << "round " << round;
         EXPECT_TRUE(gl.renderer->describe().startsWith("opengl ")) << gl.renderer->describe();
-        pumpUntil([&tick] { return ! tick(); }, 100);
+        runLoopUntil([&tick] { return ! tick(); }, 100);
     }
     juce::Image image;
     EXPECT_TRUE(gl.renderer->renderToImage(f, 1.0f, image));

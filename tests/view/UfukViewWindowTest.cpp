@@ -27,7 +27,7 @@ protected:
         host.setOpaque(true);
         host.addToDesktop(0);
         host.setVisible(true);
-        pumpUntil([] { return false; }, 50);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50); // the window's first events
     }
 
     ~Window() override
@@ -57,7 +57,7 @@ TEST_F(Window, AFailedOpenGLRendererFallsBackOnTheNextTickAndPaintsTheWell)
     // The view's own clock runs meanwhile and may already fall back while the
     // loop is pumped. The override stays until then: a context the framework
     // re-creates (the window being mapped) compiles the shader again.
-    const bool settled = pumpUntil([this] {
+    const bool settled = runLoopUntil([this] {
         return view->renderer->failed() || std::strcmp(view->renderer->name(), "software") == 0;
     });
     publish();
@@ -82,7 +82,7 @@ TEST_F(Window, ReShowingAfterALongHideDoesNotFallBack)
 {
     view->start(host, false);
     ASSERT_STREQ(view->renderer->name(), "opengl");
-    pumpUntil([this] { return view->renderer->ready() || view->renderer->failed(); });
+    runLoopUntil([this] { return view->renderer->ready() || view->renderer->failed(); });
     ASSERT_TRUE(view->renderer->ready()) << view->renderer->describe();
 
     host.setVisible(false);
@@ -175,7 +175,7 @@ TEST_F(ViewFixture, OnAScaledScreenTheMeshFollowsTheContextsScale)
     view->start(host, false);
     ASSERT_STREQ(view->renderer->name(), "opengl");
     auto& gl = static_cast<reso::scene::SceneRendererGL&>(*view->renderer);
-    const bool drawn = pumpUntil([&gl] { return gl.failed() || (gl.ready() && gl.renderingScale() == 2.0f); });
+    const bool drawn = runLoopUntil([&gl] { return gl.failed() || (gl.ready() && gl.renderingScale() == 2.0f); });
     ASSERT_TRUE(drawn && gl.ready()) << gl.describe() << ", scale " << gl.renderingScale();
 
     view->tick(1.0 / 60.0);
