@@ -5,6 +5,8 @@ namespace reso
 {
 juce::AudioProcessorEditor* ViziVidudodiv::createEditor()
 {
+    if (! hasEditor())
+        return nullptr;
     return new RureRuvodu (*this);
 }
 } // namespace reso

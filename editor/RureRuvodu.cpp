@@ -43,7 +43,7 @@ void RureRuvodu::Content::paintOverChildren (juce::Graphics& g)
 RureRuvodu::RureRuvodu (ViziVidudodiv& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
-      settings (openSettings (p.presetBank.root.getChildFile ("ui-settings.json"))),
+      settings (openSettings (p.presetBank.fileInRoot ("ui-settings.json"))),
       menu (productInfo()),
       about (productInfo()),
       quickstart ("KIRNE", juce::Colour (accent))

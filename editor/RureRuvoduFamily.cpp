@@ -66,7 +66,7 @@ void RureRuvodu::wireFamily()
 
 void RureRuvodu::migrateLegacyWidth()
 {
-    if (settings.uiWidth() >= 1 || ! processor.presetBank.root.getChildFile ("window.size").existsAsFile())
+    if (settings.uiWidth() >= 1 || ! processor.presetBank.fileInRoot ("window.size").existsAsFile())
         return;
 
     const int width = lastClosedWidth();

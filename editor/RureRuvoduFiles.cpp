@@ -1,5 +1,6 @@
 #include "RureRuvodu.h"
 
+#include "ProcessPaths.h"
 #include "SupportFiles.h"
 #include "WindowSizing.h"
 
@@ -13,13 +14,13 @@ constexpr juce::int64 maxWindowFileBytes = 64;
 
 juce::File RureRuvodu::settingsFile() const
 {
-    return processor.presetBank.root.getChildFile ("ui-settings.json");
+    return processor.presetBank.fileInRoot ("ui-settings.json");
 }
 
 int RureRuvodu::lastClosedWidth() const
 {
     juce::MemoryBlock bytes;
-    if (! dravik::readRegularFile (processor.presetBank.root.getChildFile ("window.size"), maxWindowFileBytes, bytes))
+    if (! dravik::readRegularFile (processor.presetBank.fileInRoot ("window.size"), maxWindowFileBytes, bytes))
         return sizing::closedWidthFrom ({});
     return sizing::closedWidthFrom (bytes.toString());
 }
@@ -28,15 +29,13 @@ void RureRuvodu::rememberClosedWidth (int width)
 {
     if (width < sizing::minWidth || width > sizing::maxWidth)
         return;
-    const auto& root = processor.presetBank.root;
-    root.createDirectory();
-    dravik::writeTextAtomically (root.getChildFile ("window.size"), juce::String (width));
+    dravik::writeTextAtomically (processor.presetBank.fileInRoot ("window.size"), juce::String (width));
     settings.set ("uiWidth", width);
 }
 
 bool RureRuvodu::oldQuickstartSeen() const
 {
-    return processor.presetBank.root.getChildFile ("quickstart.seen").existsAsFile();
+    return processor.presetBank.fileInRoot ("quickstart.seen").existsAsFile();
 }
 
 juce::String RureRuvodu::licencesLink (const juce::File& executable, const juce::String& home)
@@ -56,7 +55,9 @@ dravik::ui::DravikProductInfo RureRuvodu::productInfo() const
     info.formats = juce::CharPointer_UTF8 ("VST3 \xc2\xb7 AU");
     info.links.productPage = info.links.home + "/products/kirne";
     info.links.notesPage = info.links.productPage;
-    info.links.licences = licencesLink (juce::File::getSpecialLocation (juce::File::currentExecutableFile), info.links.home);
+    // Found by our own lookup: the framework's joins the name to the working folder unchecked.
+    const auto binary = dravik::loadedBinary();
+    info.links.licences = binary.has_value() ? licencesLink (*binary, info.links.home) : info.links.home;
     return info;
 }
 } // namespace reso

@@ -1,10 +1,32 @@
 #include "CommandLine.h"
 
 #include "NumberText.h"
+#include "ProcessPaths.h"
 #include "StrictUtf8.h"
 
 namespace kirne::host
 {
+namespace
+{
+// A path as given: absolute as it is, anything else from the working folder, read
+// with the strict check. A leading "~" is a name in that folder, as the shell has
+// already expanded any it meant. Empty, with the error set, when there is no usable
+// working folder.
+juce::File pathFrom (const juce::String& text, juce::String& error)
+{
+    if (text.startsWithChar ('/'))
+        return juce::File (text);
+    const auto folder = dravik::workingFolder();
+    if (! folder.has_value())
+    {
+        error = "the working folder's name is not valid UTF-8 (or it cannot be read), so the relative path '"
+                + text + "' cannot be used; give it as an absolute path";
+        return {};
+    }
+    return juce::File (folder->getFullPathName() + "/" + text);
+}
+} // namespace
+
 juce::String usage()
 {
     return "usage: kirne-host [--format inproc|vst3|lv2] [--plugin BUNDLE] COMMAND [options]\n"
@@ -44,6 +66,11 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
         const auto& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         const auto takesValue = [&] { return arg.startsWith ("--") && arg != "--help"; };
+        const auto takePath = [&] (juce::File& target)
+        {
+            target = pathFrom (args[++i], result.error);
+            return result.error.isEmpty();
+        };
 
         if (arg == "--help" || arg == "-h")
         {
@@ -60,7 +87,10 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
                 return fail ("unknown format '" + o.format + "' (inproc, vst3 or lv2)");
         }
         else if (arg == "--plugin")
-            o.plugin = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        {
+            if (! takePath (o.plugin))
+                return result;
+        }
         else if (arg == "--block")
         {
             const auto text = args[++i];
@@ -88,9 +118,15 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
                 return fail ("--preset needs FOLDER/NAME, not '" + text + "'");
         }
         else if (arg == "--state-in")
-            o.stateIn = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        {
+            if (! takePath (o.stateIn))
+                return result;
+        }
         else if (arg == "--state-out")
-            o.stateOut = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        {
+            if (! takePath (o.stateOut))
+                return result;
+        }
         else if (arg.startsWith ("--"))
             return fail ("unknown option " + arg);
         else
@@ -105,8 +141,11 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& args)
     {
         if (positional.size() != 3)
             return fail (o.command + " needs an input and an output file");
-        o.input = juce::File::getCurrentWorkingDirectory().getChildFile (positional[1]);
-        o.output = juce::File::getCurrentWorkingDirectory().getChildFile (positional[2]);
+        o.input = pathFrom (positional[1], result.error);
+        if (result.error.isEmpty())
+            o.output = pathFrom (positional[2], result.error);
+        if (result.error.isNotEmpty())
+            return result;
     }
     else if (o.command == "params" || o.command == "latency")
     {

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "DemoSignal.h"
 #include "FilePaths.h"
+#include "HostEnvironment.h"
 #include "PluginSession.h"
 #include "Renderer.h"
 
@@ -123,5 +124,13 @@ int main (int argc, char* argv[])
         std::cerr << parsed.error << std::endl;
         return 2;
     }
+    // Before anything builds a processor or loads a plug-in.
+    if (const auto refused = kirne::host::environmentError (parsed.options); refused.isNotEmpty())
+    {
+        std::cerr << "kirne-host: " << refused << std::endl;
+        return 2;
+    }
+    if (const auto note = kirne::host::environmentNote(); note.isNotEmpty())
+        std::cerr << "kirne-host: " << note << std::endl;
     return run (parsed.options);
 }

@@ -1,5 +1,6 @@
 #include "OpenLink.h"
 
+#include "SupportFiles.h"
 #include "XdgOpen.h"
 
 namespace dravik::ui::family
@@ -35,8 +36,16 @@ void openLink (const juce::String& link)
 
     if (juce::File::isAbsolutePath (link))
     {
-        if (opener.openFile)
-            opener.openFile (juce::File (link));
+        // "~" is expanded here from the strictly read home: the framework would read
+        // HOME unchecked. Another user's "~name" is not ours to open.
+        auto file = juce::File();
+        if (! link.startsWithChar ('~'))
+            file = juce::File (link);
+        else if (const auto home = userHome(); home.has_value() && (link.length() == 1 || link[1] == '/'))
+            file = home->getChildFile (link.substring (1).trimCharactersAtStart ("/"));
+
+        if (file != juce::File() && opener.openFile)
+            opener.openFile (file);
 
         return;
     }

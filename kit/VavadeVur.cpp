@@ -3,6 +3,7 @@
 #include "AskZindle.h"
 #include "MakerSite.h"
 #include "OpenLink.h"
+#include "SupportFiles.h"
 
 #if JUCE_MAC
  #include <CoreServices/CoreServices.h>
@@ -43,15 +44,20 @@ juce::File installedVavadeVurApp()
 #if JUCE_MAC
     const juce::String name ("Dravik Hub.app");
     const juce::File system ("/Applications");
-    const auto user = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Applications");
+    const char* const userFolder = "Applications";
 #else
     const juce::String name ("dravik-hub.desktop");
     const juce::File system ("/usr/share/applications");
-    const auto user = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share/applications");
+    const char* const userFolder = ".local/share/applications";
 #endif
 
+    // The strictly read home: the framework's lookup hands HOME on unchecked. Without
+    // one there is no user folder, rather than one from "/".
+    const auto home = userHome();
+    const auto user = home.has_value() ? home->getChildFile (userFolder) : juce::File();
+
     for (const auto& folder : { system, user })
-        if (folder.getChildFile (name).exists())
+        if (folder != juce::File() && folder.getChildFile (name).exists())
             return folder.getChildFile (name);
 
     return {};

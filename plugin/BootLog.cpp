@@ -2,13 +2,44 @@
 
 #include "SupportFiles.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace reso
 {
 namespace
 {
 constexpr const char* versionText = "1.0.3";
+
+// Appends to a regular file only: a link there could point anywhere, and a FIFO or
+// a device is not a log. The checks hold the opened descriptor, not the name.
+void appendToRegularFile (const juce::File& file, const juce::String& text)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(),
+                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
+    {
+        const auto* data = text.toRawUTF8();
+        auto size = text.getNumBytesAsUTF8();
+        while (size > 0)
+        {
+            const auto n = ::write (fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            data += n;
+            size -= (size_t) n;
+        }
+    }
+    ::close (fd);
+}
 } // namespace
 
 juce::String bootLine()
@@ -19,7 +50,8 @@ juce::String bootLine()
 
 juce::File bootLogFile()
 {
-    return dravik::supportRoot().getChildFile ("KIRNE").getChildFile ("boot.log");
+    const auto support = dravik::supportRoot();
+    return support.has_value() ? support->getChildFile ("KIRNE").getChildFile ("boot.log") : juce::File();
 }
 
 void writeBootOnce()
@@ -29,9 +61,9 @@ void writeBootOnce()
         const auto line = bootLine();
         juce::Logger::outputDebugString (line);
         const auto file = bootLogFile();
-        if (! file.getParentDirectory().createDirectory())
+        if (file == juce::File() || ! file.getParentDirectory().createDirectory())
             return;
-        file.appendText (line + "\n", false, false, "\r\n");
+        appendToRegularFile (file, line + "\r\n");
     });
 }
 } // namespace reso

@@ -10,6 +10,6 @@ void writeBootOnce();
 // The start-up line, without line end.
 juce::String bootLine();
 
-// The log file in the product folder.
+// The log file in the product folder; empty when there is no support folder.
 juce::File bootLogFile();
 } // namespace reso

@@ -7,6 +7,8 @@ namespace reso
 // editor's, so they do not compile the whole editor with them.
 juce::AudioProcessorEditor* ViziVidudodiv::createEditor()
 {
+    if (! hasEditor())
+        return nullptr;
     return new juce::GenericAudioProcessorEditor (*this);
 }
 } // namespace reso

@@ -5,6 +5,7 @@
 #include "MessageThreadHold.h"
 #include "ParamIndex.h"
 #include "PresetBank.h"
+#include "ProcessPaths.h"
 #include "StereoEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -56,7 +57,8 @@ public:
     void reset() override;
     juce::AudioProcessorParameter* getBypassParameter() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    // No window where the framework's font lookup would read unchecked paths.
+    bool hasEditor() const override { return dravik::frameworkLookupsAreSafe(); }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}

@@ -32,7 +32,8 @@ PresetBank::PresetBank (juce::File rootFolder) : root (std::move (rootFolder)), 
 
 juce::File PresetBank::defaultRoot()
 {
-    return dravik::supportRoot().getChildFile ("KIRNE");
+    const auto support = dravik::supportRoot();
+    return support.has_value() ? support->getChildFile ("KIRNE") : juce::File();
 }
 
 const juce::StringArray& PresetBank::factoryFolders()
@@ -49,7 +50,12 @@ const juce::String& PresetBank::userFolder()
 
 juce::File PresetBank::userDir() const
 {
-    return root.getChildFile ("UserPresets").getChildFile (userFolder());
+    return root == juce::File() ? juce::File() : root.getChildFile ("UserPresets").getChildFile (userFolder());
+}
+
+juce::File PresetBank::fileInRoot (const juce::String& name) const
+{
+    return root == juce::File() ? juce::File() : root.getChildFile (name);
 }
 
 void PresetBank::rescan()
@@ -139,7 +145,7 @@ int PresetBank::saveUser (const juce::String& name, const std::vector<PresetValu
     if (s.isEmpty())
         return -1;
     const auto dir = userDir();
-    if (! dir.createDirectory())
+    if (dir == juce::File() || ! dir.createDirectory())
         return -1;
 
     auto target = dir.getChildFile (s + presetExtension);
@@ -190,9 +196,7 @@ int PresetBank::rewriteUser (const juce::File& file, const juce::String& name, c
 
 bool PresetBank::writeDefault (const std::vector<PresetValue>& values) const
 {
-    if (! root.createDirectory())
-        return false;
-    return dravik::writeTextAtomically (root.getChildFile ("default.kirnepreset"), toXml ("DEFAULT", values))
+    return dravik::writeTextAtomically (fileInRoot ("default.kirnepreset"), toXml ("DEFAULT", values))
            == dravik::WriteOutcome::written;
 }
 
@@ -200,7 +204,7 @@ bool PresetBank::readDefault (std::vector<PresetValue>& values) const
 {
     juce::MemoryBlock bytes;
     juce::String name;
-    return dravik::readRegularFile (root.getChildFile ("default.kirnepreset"), maxFileBytes, bytes)
+    return dravik::readRegularFile (fileInRoot ("default.kirnepreset"), maxFileBytes, bytes)
            && parse (bytes, name, values);
 }
 } // namespace reso

@@ -26,13 +26,18 @@ struct PresetEntry
 class PresetBank
 {
 public:
+    // An empty root is a bank without a folder: factory presets only, nothing read or written.
     explicit PresetBank (juce::File root);
 
+    // The product folder in the maker's support folder; empty when there is none.
     static juce::File defaultRoot();
     static const juce::StringArray& factoryFolders();
     static const juce::String& userFolder();
 
     juce::File userDir() const;
+    // A file directly in the product folder; empty without one, as a child of an
+    // empty folder would be a path from "/".
+    juce::File fileInRoot (const juce::String& name) const;
 
     void rescan();
 

@@ -117,13 +117,16 @@ std::optional<juce::File> userHome()
     return juce::File (*path);
 }
 
-juce::File supportRoot()
+std::optional<juce::File> supportRoot()
 {
-    auto data = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto home = userHome();
+    if (! home.has_value())
+        return std::nullopt;
 #if JUCE_MAC
-    data = data.getChildFile ("Application Support");
+    return home->getChildFile ("Library/Application Support/Dravik");
+#else
+    return home->getChildFile (".config/Dravik");
 #endif
-    return data.getChildFile ("Dravik");
 }
 
 bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)

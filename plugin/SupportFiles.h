@@ -14,8 +14,10 @@ namespace dravik
 // JUCE would overrun its buffers on such bytes, so nothing may hand them on.
 std::optional<juce::File> userHome();
 
-// The maker's folder in the user's application-data folder; not created here.
-juce::File supportRoot();
+// The maker's folder in the user's configuration folder, found from userHome() alone
+// (the framework's lookup reads ~/.config/user-dirs.dirs unchecked); not created
+// here. Nothing without a valid home: then nothing of the maker's lives on the disk.
+std::optional<juce::File> supportRoot();
 
 // Reads a whole file, but only a regular file of at most maxBytes. Opening does not
 // block and the checks run on the opened descriptor too, so a FIFO, a device or a

@@ -1,5 +1,6 @@
 #include "ForkingNeighbour.h"
 #include "RecordingOpener.h"
+#include "ScopedEnvironment.h"
 #include "XdgOpen.h"
 #include "XdgProcess.h"
 
@@ -44,6 +45,32 @@ TEST_F (OpenLink, AbsolutePathsOpenAsFilesAndEverythingElseAsUrls)
         family::openLink (c.link);
         EXPECT_EQ (files, c.files) << c.link;
         EXPECT_EQ (urls, c.urls) << c.link;
+    }
+}
+
+TEST_F (OpenLink, HomeFormsOpenOnlyFromAStrictlyReadHome)
+{
+    // Valid text, but no home: "~" must not become a path from the working folder.
+    const struct
+    {
+        const char* home;
+        const char* link;
+        juce::StringArray files;
+    } cases[] {
+        { "/tmp/kirne-home", "~", { "/tmp/kirne-home" } },
+        { "/tmp/kirne-home", "~/notes", { "/tmp/kirne-home/notes" } },
+        { "/tmp/kirne-home", "~someone/notes", {} },
+        { "relative-home", "~/notes", {} },
+        { "/tmp/h\x80\x80", "~/notes", {} },
+    };
+    for (const auto& c : cases)
+    {
+        kirne::test::ScopedVariable home ("HOME", std::string (c.home));
+        files.clear();
+        urls.clear();
+        family::openLink (c.link);
+        EXPECT_EQ (files, c.files) << c.link;
+        EXPECT_TRUE (urls.isEmpty()) << c.link;
     }
 }
 

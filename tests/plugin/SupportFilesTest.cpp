@@ -63,8 +63,8 @@ protected:
 
 TEST_F (AtomicWrite, SupportRootLiesInTheUserConfigFolder)
 {
-    EXPECT_EQ (dravik::supportRoot(), home.path().getChildFile (".config/Dravik"));
-    EXPECT_FALSE (dravik::supportRoot().exists());
+    EXPECT_EQ (dravik::supportRoot().value_or (juce::File()), home.path().getChildFile (".config/Dravik"));
+    EXPECT_FALSE (home.path().getChildFile (".config").exists());
 }
 
 TEST_F (AtomicWrite, CreatesAMissingFolderAndReplacesTheWholeText)

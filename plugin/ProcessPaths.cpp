@@ -1,0 +1,67 @@
+#include "ProcessPaths.h"
+
+#include "StrictUtf8.h"
+#include "SupportFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <vector>
+
+namespace dravik
+{
+namespace
+{
+bool variableIsSafe (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value == nullptr || readUtf8 (value).has_value();
+}
+} // namespace
+
+std::optional<juce::File> workingFolder()
+{
+    std::vector<char> buffer (4096);
+    while (::getcwd (buffer.data(), buffer.size()) == nullptr)
+    {
+        if (errno != ERANGE || buffer.size() >= (1u << 20))
+            return std::nullopt;
+        buffer.resize (buffer.size() * 2);
+    }
+    const auto path = readUtf8 (buffer.data());
+    if (! path.has_value() || ! path->startsWithChar ('/'))
+        return std::nullopt;
+    return juce::File (*path);
+}
+
+std::optional<juce::File> loadedBinary()
+{
+    Dl_info info {};
+    if (::dladdr (reinterpret_cast<void*> (&loadedBinary), &info) == 0 || info.dli_fname == nullptr)
+        return std::nullopt;
+    // The program's own name can come back as it was typed; realpath makes any
+    // form absolute and follows links, as the licences sit beside the real file.
+    char* resolved = ::realpath (info.dli_fname, nullptr);
+    if (resolved == nullptr)
+        return std::nullopt;
+    const auto path = readUtf8 (resolved);
+    std::free (resolved);
+    if (! path.has_value())
+        return std::nullopt;
+    return juce::File (*path);
+}
+
+bool frameworkHomeIsSafe()
+{
+    // Without HOME the framework takes the passwd entry's home, which userHome()
+    // reads with the same check (and a stricter one, which only errs on the safe side).
+    return std::getenv ("HOME") != nullptr ? variableIsSafe ("HOME") : userHome().has_value();
+}
+
+bool frameworkLookupsAreSafe()
+{
+    return frameworkHomeIsSafe() && variableIsSafe ("XDG_DATA_HOME") && variableIsSafe ("JUCE_FONT_PATH")
+           && workingFolder().has_value();
+}
+} // namespace dravik

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+
+namespace dravik
+{
+// The process's working folder, read with getcwd. Nothing when it cannot be read
+// or its name is not well-formed UTF-8: the framework's own lookup would overrun
+// its buffers on such a name.
+std::optional<juce::File> workingFolder();
+
+// The file this code was loaded from (the plug-in's library, or the program
+// itself), resolved by the system; nothing when that is not well-formed UTF-8.
+std::optional<juce::File> loadedBinary();
+
+// Whether the framework may expand "~" itself: HOME, or without it the passwd
+// entry's home, is well-formed UTF-8.
+bool frameworkHomeIsSafe();
+
+// Whether the framework may look HOME, XDG_DATA_HOME, JUCE_FONT_PATH and the
+// working folder up itself. Its font list does all of that, unchecked, the first
+// time any typeface is made, so no window of ours may open when this is false.
+bool frameworkLookupsAreSafe();
+} // namespace dravik
