@@ -15,6 +15,10 @@ namespace
 // an empty folder or of a relative one would land.
 TEST (NoSupportFolder, EditorAndPresetsWriteNothing)
 {
+    // JUCE's desktop asks gsettings for the theme when it first starts, and that
+    // tool caches under HOME; started here, before HOME turns relative, only
+    // KIRNE's own writes are left to see.
+    juce::Desktop::getInstance();
     kirne::test::TempHome scratch;
     const auto previous = juce::File::getCurrentWorkingDirectory();
     ASSERT_TRUE (scratch.path().setAsCurrentWorkingDirectory());
