@@ -1,27 +1,18 @@
 #include "Harness.h"
+#include "ScratchFile.h"
 
 #include "SettingsStore.h"
 #include "StandaloneSettings.h"
 #include "UntrustedXml.h"
 
-#include <unistd.h>
-
 namespace
 {
-// One settings file for the whole run, in memory where the system has such a
-// folder, so the writes' syncs cost nothing.
-juce::File settingsFile()
-{
-    const juce::File shm("/dev/shm");
-    const auto base = shm.isDirectory() ? shm : juce::File::getSpecialLocation(juce::File::tempDirectory);
-    return base.getChildFile("kirne-fuzz-" + juce::String(::getpid())).getChildFile("KIRNE.settings");
-}
-
+// The framework's message manager for the store's writes, and one settings file.
 struct Folder
 {
-    ~Folder() { file.getParentDirectory().deleteRecursively(); }
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::File file = settingsFile();
+    ScratchFile scratch{"KIRNE.settings"};
+    const juce::File& file = scratch.file;
 };
 } // namespace
 

@@ -1,28 +1,12 @@
 #include "Harness.h"
+#include "ScratchFile.h"
 
 #include "DravikUiSettings.h"
 #include "ExactJson.h"
 #include "UntrustedJson.h"
 
-#include <unistd.h>
-
 namespace
 {
-// One settings file for the whole run, in memory where the system has such a
-// folder, so the writes' syncs cost nothing.
-juce::File settingsFile()
-{
-    const juce::File shm("/dev/shm");
-    const auto base = shm.isDirectory() ? shm : juce::File::getSpecialLocation(juce::File::tempDirectory);
-    return base.getChildFile("kirne-fuzz-" + juce::String(::getpid())).getChildFile("ui-settings.json");
-}
-
-struct Folder
-{
-    ~Folder() { file.getParentDirectory().deleteRecursively(); }
-    juce::File file = settingsFile();
-};
-
 dravik::ui::DravikUiSettings storeOver(const juce::File& file)
 {
     dravik::ui::DravikUiSettings store;
@@ -37,7 +21,7 @@ dravik::ui::DravikUiSettings storeOver(const juce::File& file)
 // be too large or hold too many members to read, every key read before.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Folder folder;
+    static ScratchFile folder("ui-settings.json");
     const auto& file = folder.file;
     file.getParentDirectory().createDirectory();
     KIRNE_FUZZ_CHECK(file.replaceWithData(data, size));
