@@ -20,7 +20,7 @@ bool variableIsSafe (const char* name)
 }
 } // namespace
 
-std::optional<juce::File> workingFolder()
+std::optional<std::string> workingFolderBytes()
 {
     std::vector<char> buffer (4096);
     while (::getcwd (buffer.data(), buffer.size()) == nullptr)
@@ -29,7 +29,13 @@ std::optional<juce::File> workingFolder()
             return std::nullopt;
         buffer.resize (buffer.size() * 2);
     }
-    const auto path = readUtf8 (buffer.data());
+    return std::string (buffer.data());
+}
+
+std::optional<juce::File> workingFolder()
+{
+    const auto bytes = workingFolderBytes();
+    const auto path = bytes.has_value() ? readUtf8 (bytes->c_str()) : std::nullopt;
     if (! path.has_value() || ! path->startsWithChar ('/'))
         return std::nullopt;
     return juce::File (*path);

@@ -3,9 +3,14 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
 
 namespace dravik
 {
+// The working folder's name as getcwd gives it, unchecked; nothing when it cannot
+// be read (a folder that has gone away has no name).
+std::optional<std::string> workingFolderBytes();
+
 // The process's working folder, read with getcwd. Nothing when it cannot be read
 // or its name is not well-formed UTF-8: the framework's own lookup would overrun
 // its buffers on such a name.

@@ -1,9 +1,9 @@
 #include "StartChecks.h"
 
+#include "ProcessPaths.h"
 #include "StrictUtf8.h"
 #include "SupportFiles.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -17,14 +17,8 @@ namespace
 // away has no name, which the framework reads as empty text: nothing to refuse.
 bool workingFolderIsUtf8()
 {
-    std::vector<char> buffer (4096);
-    while (::getcwd (buffer.data(), buffer.size()) == nullptr)
-    {
-        if (errno != ERANGE)
-            return true;
-        buffer.resize (buffer.size() * 2);
-    }
-    return dravik::isStrictUtf8 (buffer.data(), std::strlen (buffer.data()));
+    const auto bytes = dravik::workingFolderBytes();
+    return ! bytes.has_value() || dravik::isStrictUtf8 (bytes->data(), bytes->size());
 }
 
 // Whether the program's own file, every link resolved, has a well-formed UTF-8
