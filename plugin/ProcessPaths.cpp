@@ -18,8 +18,9 @@ bool variableIsSafe (const char* name)
     const char* value = std::getenv (name);
     return value == nullptr || readUtf8 (value).has_value();
 }
-} // namespace
 
+// The working folder's name as getcwd gives it, unchecked; nothing when it cannot
+// be read (a folder that has gone away has no name).
 std::optional<std::string> workingFolderBytes()
 {
     std::vector<char> buffer (4096);
@@ -30,6 +31,13 @@ std::optional<std::string> workingFolderBytes()
         buffer.resize (buffer.size() * 2);
     }
     return std::string (buffer.data());
+}
+} // namespace
+
+bool frameworkWorkingFolderIsSafe()
+{
+    const auto bytes = workingFolderBytes();
+    return ! bytes.has_value() || isStrictUtf8 (bytes->data(), bytes->size());
 }
 
 std::optional<juce::File> workingFolder()
@@ -68,6 +76,6 @@ bool frameworkHomeIsSafe()
 bool frameworkLookupsAreSafe()
 {
     return frameworkHomeIsSafe() && variableIsSafe ("XDG_DATA_HOME") && variableIsSafe ("JUCE_FONT_PATH")
-           && workingFolder().has_value();
+           && frameworkWorkingFolderIsSafe();
 }
 } // namespace dravik

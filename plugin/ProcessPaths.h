@@ -3,13 +3,13 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
-#include <string>
 
 namespace dravik
 {
-// The working folder's name as getcwd gives it, unchecked; nothing when it cannot
-// be read (a folder that has gone away has no name).
-std::optional<std::string> workingFolderBytes();
+// Whether the framework may read the working folder itself: its name is
+// well-formed UTF-8, or it has none (a folder that has gone away), which the
+// framework reads as empty text.
+bool frameworkWorkingFolderIsSafe();
 
 // The process's working folder, read with getcwd. Nothing when it cannot be read
 // or its name is not well-formed UTF-8: the framework's own lookup would overrun

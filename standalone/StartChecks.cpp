@@ -13,14 +13,6 @@ namespace reso::standalone
 {
 namespace
 {
-// Whether the working folder's name is well-formed UTF-8. A folder that has gone
-// away has no name, which the framework reads as empty text: nothing to refuse.
-bool workingFolderIsUtf8()
-{
-    const auto bytes = dravik::workingFolderBytes();
-    return ! bytes.has_value() || dravik::isStrictUtf8 (bytes->data(), bytes->size());
-}
-
 // Whether the program's own file, every link resolved, has a well-formed UTF-8
 // path: the framework reads it for the program's path when it is started through
 // a link. Where the system does not say, there is nothing to refuse.
@@ -43,7 +35,7 @@ std::optional<std::string> startProblem (int argc, const char* const* argv)
 {
     if (! dravik::userHome().has_value())
         return "KIRNE: HOME is not an absolute path in UTF-8; not starting";
-    if (! workingFolderIsUtf8())
+    if (! dravik::frameworkWorkingFolderIsSafe())
         return "KIRNE: the working folder's name is not UTF-8; not starting";
     if (! programPathIsUtf8())
         return "KIRNE: the program's own path is not UTF-8; not starting";
