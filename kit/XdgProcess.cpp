@@ -1,10 +1,10 @@
 #include "XdgProcess.h"
 
 #if JUCE_LINUX || JUCE_BSD
- #include <dirent.h>
  #include <fcntl.h>
  #include <poll.h>
  #include <signal.h>
+ #include <sys/resource.h>
  #include <sys/syscall.h>
  #include <sys/wait.h>
  #include <unistd.h>
@@ -12,7 +12,7 @@
  #include <cerrno>
  #include <chrono>
  #include <climits>
- #include <cstdlib>
+ #include <cstdint>
  #include <vector>
 
 namespace dravik::ui::family::xdg
@@ -20,48 +20,78 @@ namespace dravik::ui::family::xdg
 namespace detail
 {
 bool closeRangeMissing = false;
+void (*beforeFork)() = nullptr;
 } // namespace detail
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// The descriptors from 3 up that are open now, as /proc/self/fd lists them.
-// Where it cannot be read, every number below the descriptor limit, capped:
-// the limit can be unlimited (-1) or huge, and it does not bound the numbers
-// of descriptors opened before it was lowered.
-std::vector<int> openDescriptors()
+// A descriptor's number from its name in /proc/self/fd; -1 for anything else.
+int descriptorNamed (const char* name)
 {
-    std::vector<int> found;
-    if (auto* folder = opendir ("/proc/self/fd"))
+    long fd = 0;
+    for (const char* c = name; *c != '\0'; ++c)
     {
-        const auto own = dirfd (folder);
-        while (const auto* entry = readdir (folder))
-        {
-            char* end = nullptr;
-            const auto fd = std::strtol (entry->d_name, &end, 10);
-            if (end != entry->d_name && *end == '\0' && fd > STDERR_FILENO && fd <= INT_MAX && fd != own)
-                found.push_back ((int) fd);
-        }
-        closedir (folder);
-        return found;
+        if (*c < '0' || *c > '9' || fd > INT_MAX / 10)
+            return -1;
+        fd = fd * 10 + (*c - '0');
     }
+    return name[0] != '\0' && fd <= INT_MAX ? (int) fd : -1;
+}
 
-    constexpr long cap = 1 << 16;
-    const auto limit = sysconf (_SC_OPEN_MAX);
-    const auto bound = limit < 0 || limit > cap ? cap : limit;
-    for (long fd = STDERR_FILENO + 1; fd < bound; ++fd)
-        found.push_back ((int) fd);
-    return found;
+// One record of the getdents64 system call, as the kernel lays it out.
+struct DirectoryRecord
+{
+    std::uint64_t inode;
+    std::int64_t next;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+// Marks every descriptor from 3 up that /proc/self/fd lists; false when the
+// folder cannot be read to its end. The raw system call reads it into a buffer
+// on the stack, as the child can allocate nothing.
+bool markListedOnExec()
+{
+    const auto folder = ::open ("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+
+    alignas (DirectoryRecord) char buffer[4096];
+    long got = 0;
+    while ((got = syscall (SYS_getdents64, folder, buffer, sizeof buffer)) > 0)
+    {
+        for (long at = 0; at < got;)
+        {
+            const auto* record = reinterpret_cast<const DirectoryRecord*> (buffer + at);
+            const auto fd = descriptorNamed (record->name);
+            if (fd > STDERR_FILENO && fd != folder)
+                fcntl (fd, F_SETFD, FD_CLOEXEC);
+            at += record->length;
+        }
+    }
+    close (folder);
+    return got == 0;
+}
+
+// Where the folder cannot be read: every number below the descriptor limit,
+// capped, as the limit can be unlimited or huge.
+void markBelowLimitOnExec()
+{
+    constexpr rlim_t cap = 1 << 16;
+    rlimit limit {};
+    const auto bound = getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > cap ? cap : limit.rlim_cur;
+    for (rlim_t fd = STDERR_FILENO + 1; fd < bound; ++fd)
+        fcntl ((int) fd, F_SETFD, FD_CLOEXEC);
 }
 
 // Everything below that runs in a child between fork and exec makes only
-// async-signal-safe calls; whatever needs memory is made before the fork, the
-// list of open descriptors included, as the child can read no directory.
+// async-signal-safe calls; whatever needs memory is made before the fork.
 struct Command
 {
-    Command (const juce::File& program, const juce::StringArray& args)
-        : path (program.getFullPathName()), inheritable (openDescriptors())
+    Command (const juce::File& program, const juce::StringArray& args) : path (program.getFullPathName())
     {
         for (const auto& arg : args)
             argv.push_back (const_cast<char*> (arg.toRawUTF8()));
@@ -70,22 +100,22 @@ struct Command
 
     juce::String path;
     std::vector<char*> argv;
-    std::vector<int> inheritable;
 };
 
 // Descriptors 3 and up are closed by the exec, not before, so the exec
 // failure report below still reaches the parent. close_range is called through
 // syscall so that the plug-in does not need a C library that has it. Without
-// it, those open before the fork are marked; the pipes made for this child
-// are close-on-exec already.
-void closeAllOnExec (const Command& command)
+// it, the open ones are listed here, in the child: a list made before the fork
+// would miss one that another thread opened in the meantime. The pipes made
+// for this child are close-on-exec already.
+void closeAllOnExec()
 {
  #if defined(SYS_close_range) && defined(CLOSE_RANGE_CLOEXEC)
     if (! detail::closeRangeMissing && syscall (SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
         return;
  #endif
-    for (const auto fd : command.inheritable)
-        fcntl (fd, F_SETFD, FD_CLOEXEC);
+    if (! markListedOnExec())
+        markBelowLimitOnExec();
 }
 
 // Sends errno down report, whose write end the exec would otherwise have
@@ -119,7 +149,7 @@ int aboveStandardStreams (int fd)
         || dup2 (devNull, STDERR_FILENO) < 0)
         fail (reportTo);
 
-    closeAllOnExec (command);
+    closeAllOnExec();
     execv (command.path.toRawUTF8(), command.argv.data());
     fail (reportTo);
 }
@@ -247,6 +277,8 @@ bool startDetached (const juce::File& program, const juce::StringArray& args, in
     if (! makePipe (report))
         return false;
 
+    if (detail::beforeFork != nullptr)
+        detail::beforeFork();
     const auto middle = fork();
     if (middle == 0)
     {
@@ -288,6 +320,8 @@ std::optional<Output> runCaptured (const juce::File& program, const juce::String
         return std::nullopt;
     }
 
+    if (detail::beforeFork != nullptr)
+        detail::beforeFork();
     const auto child = fork();
     if (child == 0)
         execChild (command, output[1], report[1]);

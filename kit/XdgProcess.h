@@ -37,5 +37,9 @@ namespace detail
 // Makes the calls above take the way they take on a kernel without
 // close_range; tests set it.
 extern bool closeRangeMissing;
+
+// Called just before each fork, null otherwise: tests open a descriptor there,
+// as another thread of the host might at that moment.
+extern void (*beforeFork)();
 } // namespace detail
 } // namespace dravik::ui::family::xdg

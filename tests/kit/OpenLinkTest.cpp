@@ -268,6 +268,25 @@ TEST_F (FakeXdgTools, WithoutCloseRangeStartedToolsStillInheritNoneOfOurDescript
     ::setrlimit (RLIMIT_NOFILE, &saved);
 }
 
+// Another thread of the host can open a descriptor, without close-on-exec, while
+// a launch is under way: here each one appears just before the fork.
+TEST_F (FakeXdgTools, WithoutCloseRangeADescriptorOpenedJustBeforeTheForkIsNotInherited)
+{
+    static constexpr int late = 333;
+    family::xdg::detail::closeRangeMissing = true;
+    family::xdg::detail::beforeFork = []
+    {
+        const auto devNull = ::open ("/dev/null", O_RDONLY);
+        ::dup2 (devNull, late);
+        ::close (devNull);
+    };
+
+    expectToolsDoNotInherit (late);
+
+    family::xdg::detail::beforeFork = nullptr;
+    family::xdg::detail::closeRangeMissing = false;
+}
+
 TEST_F (FakeXdgTools, AToolThatCannotBeExecutedCountsAsNotStarted)
 {
     const auto entry = folder.getChildFile ("dravik-hub.desktop");
