@@ -7,14 +7,16 @@ namespace reso::standalone
 {
 // The Standalone program's settings, kept in the file and format the framework's
 // properties file uses, so settings saved before carry over. The file is read once,
-// through readSettings; a file that fails it reads as empty and is left as it is.
-// The framework's own properties file is not used: it reads the file again itself,
-// trusting whatever is there by then.
+// through readSettings; a file it refuses reads as empty, one with values that fail
+// their checks reads without those, and either is left as it is. The framework's
+// own properties file is not used: it reads the file again itself, trusting
+// whatever is there by then.
 //
 // A save writes only values that differ from those marked as unchanged, so
 // quitting without a change never rewrites the file, whatever was or was not read
-// from it. Writes replace the file in one rename; a change is saved a few seconds
-// after it is made and when the store goes.
+// from it. A save after a real change writes every value as the program holds it,
+// those it set for values left out included. Writes replace the file in one
+// rename; a change is saved a few seconds after it is made and when the store goes.
 class SettingsStore final : public juce::PropertySet, private juce::Timer
 {
 public:

@@ -30,6 +30,19 @@ bool isChannelMask (const juce::String& text)
     return text.length() <= 1024 && text.containsOnly ("01");
 }
 
+// Whether a value passes the check for what the framework's Standalone wrapper
+// decodes from it; values it only reads as numbers or text pass as they are.
+bool passesItsCheck (const juce::String& key, const juce::String& value)
+{
+    if (key == "filterState")
+        return isSavedStateText (value);
+    // Empty until a device is picked in the audio settings: the framework stores
+    // its missing device setup as empty text.
+    if (key == "audioSetup")
+        return value.isEmpty() || isDeviceSetupText (value);
+    return true;
+}
+
 // The value as the framework's properties reader gives it: the one child element
 // as single-line text, or else the val attribute.
 juce::String valueOf (const juce::XmlElement& entry)
@@ -107,11 +120,11 @@ std::optional<juce::StringPairArray> parseSettings (const void* data, std::size_
             values.set (name, valueOf (*entry));
     }
 
-    const auto& keys = values.getAllKeys();
-    if (keys.contains ("filterState") && ! isSavedStateText (values["filterState"]))
-        return std::nullopt;
-    if (keys.contains ("audioSetup") && ! isDeviceSetupText (values["audioSetup"]))
-        return std::nullopt;
+    // Checked once the last of any repeated key has won, as in the framework's
+    // reader; a value that fails reads as never saved and the others still hold.
+    for (int i = values.size(); --i >= 0;)
+        if (! passesItsCheck (values.getAllKeys()[i], values.getAllValues()[i]))
+            values.remove (i);
     return values;
 }
 

@@ -13,14 +13,16 @@ constexpr juce::int64 maxSettingsBytes = 256 * 1024;
 
 // The values of a settings file in the framework's properties format (a PROPERTIES
 // element of VALUE children, each with a name and either a val attribute or one
-// child element), keyed as the framework keys them. Nothing when the text fails the
-// untrusted XML reader, is not that format, or a value the framework's Standalone
-// wrapper decodes fails its check: the saved state must be a saved-state text and
-// the device setup a device-setup element with sane numbers.
+// child element), keyed as the framework keys them. Nothing when the text is too
+// large, fails the untrusted XML reader, is not that format or has a value that
+// mixes text and elements. A value the framework's Standalone wrapper decodes is
+// left out when it fails its check, as if never saved, and the others kept: the
+// saved state must be a saved-state text, the device setup empty (none picked
+// yet) or a device-setup element with sane numbers.
 std::optional<juce::StringPairArray> parseSettings (const void* data, std::size_t size);
 
-// The file's values, read only as a regular file of at most maxSettingsBytes;
-// nothing when it is missing or fails any check.
+// The file's values as parseSettings gives them, read only as a regular file of
+// at most maxSettingsBytes; nothing when it is missing or refused whole.
 std::optional<juce::StringPairArray> readSettings (const juce::File& file);
 
 // Whether the text is a block as the framework's base-64 writer makes it:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace
@@ -25,15 +26,24 @@ std::string nested (int depth)
     return text;
 }
 
+std::string stateEntry (const std::string& text)
+{
+    return "<VALUE name=\"filterState\" val=\"" + text + "\"/>";
+}
+
+std::string setupEntry (const std::string& attributes)
+{
+    return "<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\" " + attributes + "/></VALUE>";
+}
+
 std::string stateValue (const std::string& text)
 {
-    return kirne::test::propertiesWith ("<VALUE name=\"filterState\" val=\"" + text + "\"/>");
+    return kirne::test::propertiesWith (stateEntry (text));
 }
 
 std::string setupValue (const std::string& attributes)
 {
-    return kirne::test::propertiesWith ("<VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\" " + attributes
-                                        + "/></VALUE>");
+    return kirne::test::propertiesWith (setupEntry (attributes));
 }
 
 struct Case
@@ -80,28 +90,6 @@ TEST_F (SettingsCheck, HostileFilesReadAsAbsentAndStayUntouched)
           } },
         { "1 000 000 nested elements", text (kirne::test::propertiesWith (nested (1000000))) },
         { "nesting one past the reader's depth", text (kirne::test::propertiesWith (nested (64))) },
-        { "a negative state size", text (stateValue ("-1.AAAA")) },
-        { "a state size past any int", text (stateValue ("99999999999.AAAA")) },
-        { "a state size past any unsigned int", text (stateValue ("4294967296.AAAA")) },
-        { "a state without a size", text (stateValue (".AAAA")) },
-        { "a state size with a sign", text (stateValue ("+3.AAAA")) },
-        { "a state size with a space", text (stateValue (" 3.AAAA")) },
-        { "a state without a dot", text (stateValue ("AAAA")) },
-        { "a state with a character outside the alphabet", text (stateValue ("3.AA/A")) },
-        { "a state shorter than its size", text (stateValue ("3.AAA")) },
-        { "a state longer than its size", text (stateValue ("3.AAAAA")) },
-        { "a device setup that is not one", text (kirne::test::propertiesWith ("<VALUE name=\"audioSetup\"><X/></VALUE>")) },
-        { "a device setup nested past the depth in a val attribute",
-          text (kirne::test::propertiesWith ("<VALUE name=\"audioSetup\" val=\""
-                                             + juce::String (nested (200)).replace ("<", "&lt;").replace (">", "&gt;").toStdString()
-                                             + "\"/>")) },
-        { "a negative buffer size", text (setupValue ("audioDeviceBufferSize=\"-512\"")) },
-        { "a huge buffer size", text (setupValue ("audioDeviceBufferSize=\"1e9\"")) },
-        { "a fractional buffer size", text (setupValue ("audioDeviceBufferSize=\"511.5\"")) },
-        { "a sample rate that is not a number", text (setupValue ("audioDeviceRate=\"nan\"")) },
-        { "a zero sample rate", text (setupValue ("audioDeviceRate=\"0\"")) },
-        { "a channel mask that is not one", text (setupValue ("audioDeviceOutChans=\"12\"")) },
-        { "a channel mask for a million channels", text (setupValue ("audioDeviceOutChans=\"" + std::string (1000000 / 8, '1') + "\"")) },
         { "text beside an element that has its own",
           text (kirne::test::propertiesWith ("<VALUE name=\"x\"><a>t<b><c/></b></a></VALUE>")) },
         { "text beside an element with many attributes",
@@ -131,6 +119,97 @@ TEST_F (SettingsCheck, HostileFilesReadAsAbsentAndStayUntouched)
             ::unlink (file.getFullPathName().toRawUTF8());
     }
     EXPECT_FALSE (readSettings (settingsFile()).has_value());
+}
+
+struct BadValue
+{
+    const char* what;
+    const char* key;
+    std::string entry;
+};
+
+// A value that fails its own check reads as never saved; the file's other values
+// still hold, so a bad device setup does not also lose the plug-in's state and
+// the window's place. The file is left as it was.
+TEST_F (SettingsCheck, AValueFailingItsCheckReadsAsNotSavedAndTheOthersHold)
+{
+    const BadValue cases[] = {
+        { "a negative state size", "filterState", stateEntry ("-1.AAAA") },
+        { "a state size past any int", "filterState", stateEntry ("99999999999.AAAA") },
+        { "a state size past any unsigned int", "filterState", stateEntry ("4294967296.AAAA") },
+        { "a state without a size", "filterState", stateEntry (".AAAA") },
+        { "a state size with a sign", "filterState", stateEntry ("+3.AAAA") },
+        { "a state size with a space", "filterState", stateEntry (" 3.AAAA") },
+        { "a state without a dot", "filterState", stateEntry ("AAAA") },
+        { "a state with a character outside the alphabet", "filterState", stateEntry ("3.AA/A") },
+        { "a state shorter than its size", "filterState", stateEntry ("3.AAA") },
+        { "a state longer than its size", "filterState", stateEntry ("3.AAAAA") },
+        { "a device setup that is not one", "audioSetup", "<VALUE name=\"audioSetup\"><X/></VALUE>" },
+        { "a device setup that is blank text", "audioSetup", "<VALUE name=\"audioSetup\" val=\" \"/>" },
+        { "a device setup nested past the depth in a val attribute", "audioSetup",
+          "<VALUE name=\"audioSetup\" val=\""
+              + juce::String (nested (200)).replace ("<", "&lt;").replace (">", "&gt;").toStdString() + "\"/>" },
+        { "a negative buffer size", "audioSetup", setupEntry ("audioDeviceBufferSize=\"-512\"") },
+        { "a huge buffer size", "audioSetup", setupEntry ("audioDeviceBufferSize=\"1e9\"") },
+        { "a fractional buffer size", "audioSetup", setupEntry ("audioDeviceBufferSize=\"511.5\"") },
+        { "a sample rate that is not a number", "audioSetup", setupEntry ("audioDeviceRate=\"nan\"") },
+        { "a zero sample rate", "audioSetup", setupEntry ("audioDeviceRate=\"0\"") },
+        { "a channel mask that is not one", "audioSetup", setupEntry ("audioDeviceOutChans=\"12\"") },
+        { "a channel mask for a million channels", "audioSetup",
+          setupEntry ("audioDeviceOutChans=\"" + std::string (1000000 / 8, '1') + "\"") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = settingsFile();
+        auto others = kirne::test::frameworkSettingsValues();
+        others.remove (c.key);
+        // The framework's writer would keep the last case's values.
+        file.deleteFile();
+        ASSERT_TRUE (kirne::test::writeFrameworkSettings (file, others));
+        auto bytes = file.loadFileAsString().toStdString();
+        const auto end = bytes.rfind ("</PROPERTIES>");
+        ASSERT_NE (end, std::string::npos);
+        bytes.insert (end, c.entry);
+        ASSERT_TRUE (writeBytes (file, bytes));
+        const auto before = kirne::test::entryOf (file);
+
+        EXPECT_EQ (readSettings (file), std::optional (others));
+        EXPECT_TRUE (kirne::test::sameEntry (before, kirne::test::entryOf (file)));
+    }
+}
+
+// Until a device is picked in the audio settings, the framework saves no device
+// setup as empty text. Such a file, as the program and as the framework's own
+// Standalone wrapper wrote it, reads whole: the saved state, the empty setup, the
+// mute switch and the window's place.
+TEST_F (SettingsCheck, AFileSavedBeforeADeviceIsPickedReadsWhole)
+{
+    const char* fixtures[] = { "kirne-no-device-picked.settings", "stock-wrapper-no-device-picked.settings" };
+    for (const auto* name : fixtures)
+    {
+        SCOPED_TRACE (name);
+        const auto fixture = juce::File (KIRNE_STANDALONE_FIXTURES).getChildFile (name);
+        ASSERT_TRUE (fixture.existsAsFile());
+        const auto file = settingsFile();
+        ASSERT_TRUE (fixture.copyFileTo (file));
+        const auto before = kirne::test::entryOf (file);
+
+        const auto values = readSettings (file);
+        EXPECT_TRUE (values.has_value()) << "refused whole";
+        if (! values.has_value())
+            continue;
+        EXPECT_EQ (*values, kirne::test::readFrameworkSettings (file));
+        auto keys = values->getAllKeys();
+        keys.sort (false);
+        EXPECT_EQ (keys.joinIntoString (" "), "audioSetup filterState shouldMuteInput windowX windowY");
+        EXPECT_EQ ((*values)["audioSetup"], "");
+        EXPECT_EQ ((*values)["windowX"], "100");
+        EXPECT_EQ ((*values)["windowY"], "80");
+        EXPECT_TRUE (reso::standalone::isSavedStateText ((*values)["filterState"]));
+        EXPECT_TRUE (kirne::test::sameEntry (before, kirne::test::entryOf (file)));
+    }
 }
 
 // A file the framework wrote reads as the framework reads it, the file as it was.

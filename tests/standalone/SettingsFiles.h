@@ -2,7 +2,21 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <ostream>
 #include <string>
+
+namespace juce
+{
+// Failed comparisons of settings show their keys and values, not their bytes.
+inline void PrintTo (const StringPairArray& values, std::ostream* out)
+{
+    *out << "{";
+    for (int i = 0; i < values.size(); ++i)
+        *out << (i == 0 ? " " : ", ") << values.getAllKeys()[i] << "=\"" << values.getAllValues()[i].substring (0, 60)
+             << (values.getAllValues()[i].length() > 60 ? "...\"" : "\"");
+    *out << " }";
+}
+} // namespace juce
 
 namespace kirne::test
 {

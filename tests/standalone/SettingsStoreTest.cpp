@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -110,6 +111,59 @@ TEST_F (SettingsStoreTest, ARealChangeReplacesAHostileFile)
         EXPECT_EQ ((*values)["windowX"], "500");
         EXPECT_EQ ((*values)["filterState"], "3.AAAA");
         EXPECT_EQ (*values, kirne::test::readFrameworkSettings (file));
+        file.deleteFile();
+    }
+}
+
+struct BadValue
+{
+    const char* key;
+    const char* bad;
+    // What the program holds for the key once it has started without it.
+    const char* held;
+};
+
+// A file with one value that fails its check loads the others. The program's own
+// value for the key left out, set as it starts, is no change, so the file stays
+// as it was; a real change then writes every value as the program holds it, that
+// key's included.
+TEST_F (SettingsStoreTest, AFileWithABadValueLoadsTheRestAndStaysUntilARealChange)
+{
+    const BadValue cases[] = {
+        { "audioSetup", "<X/>", "" },
+        { "filterState", "-1.AAAA", "3.AAAA" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.key);
+        const auto file = settingsFile();
+        auto written = kirne::test::frameworkSettingsValues();
+        written.set (c.key, c.bad);
+        ASSERT_TRUE (kirne::test::writeFrameworkSettings (file, written));
+        const auto before = kirne::test::entryOf (file);
+        auto loaded = written;
+        loaded.remove (c.key);
+        {
+            SettingsStore store (file);
+            EXPECT_EQ (store.getAllProperties(), loaded);
+            store.setValue (c.key, c.held);
+            store.markUnchanged();
+            store.setValue (c.key, c.held);
+            EXPECT_TRUE (store.saveIfChanged());
+        }
+        EXPECT_TRUE (kirne::test::sameEntry (before, kirne::test::entryOf (file)));
+
+        {
+            SettingsStore store (file);
+            store.setValue (c.key, c.held);
+            store.markUnchanged();
+            store.setValue ("windowX", 500);
+        }
+        auto expected = loaded;
+        expected.set (c.key, c.held);
+        expected.set ("windowX", "500");
+        EXPECT_EQ (reso::standalone::readSettings (file), std::optional (expected));
+        EXPECT_EQ (kirne::test::readFrameworkSettings (file), expected);
         file.deleteFile();
     }
 }

@@ -1,10 +1,16 @@
 #include "HostileFiles.h"
+#include "LowProtect.h"
+#include "Parameters.h"
 #include "SettingsFiles.h"
 #include "ShownWindow.h"
+#include "WindowInput.h"
+#include "WindowSizing.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +127,61 @@ struct SettingsFile
     bool kept;
 };
 
+// A file the framework wrote with one value that fails its check.
+std::function<bool (const juce::File&)> frameworkFileWith (const char* key, const char* value)
+{
+    return [key, value] (const juce::File& file)
+    {
+        auto values = kirne::test::frameworkSettingsValues();
+        values.set (key, value);
+        return kirne::test::writeFrameworkSettings (file, values);
+    };
+}
+
+// Where a point of the editor's canvas lies in the program's window: the
+// framework's window frames its content with a 4-pixel border, and the editor
+// fills the content's width at its bottom, its canvas scaled to that width.
+juce::Point<int> editorPoint (const kirne::test::WindowPlace& window, juce::Point<float> canvas)
+{
+    constexpr int border = 4;
+    const double scale = (window.width - 2 * border) / (double) reso::sizing::canvasWidth;
+    const double top = window.height - border - reso::sizing::canvasHeight * scale;
+    return { border + (int) std::lround (canvas.x * scale), (int) std::lround (top + canvas.y * scale) };
+}
+
+// A point of the framework's title bar between its options button and its title,
+// and the colour the framework's default look paints the bar.
+constexpr int titleBarX = 80, titleBarY = 10;
+unsigned long titleBarColour()
+{
+    const auto scheme = juce::LookAndFeel_V4::getDarkColourScheme();
+    return scheme.getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground).getARGB() & 0xffffff;
+}
+
+// The middle of the window's close button: the framework's title bar, 26 pixels
+// high inside the border, ends with it, 1.2 times as wide as the bar is high.
+juce::Point<int> closeButton (const kirne::test::WindowPlace& window)
+{
+    constexpr int border = 4, bar = 26;
+    return { window.width - border - bar * 6 / 10, border + bar / 2 };
+}
+
+// The value a parameter has in the plug-in state the settings file holds, as the
+// framework's wrapper saves it: its base-64 block of the processor's state XML.
+std::optional<double> savedParameter (const juce::File& settings, const juce::String& id)
+{
+    juce::MemoryBlock state;
+    if (! state.fromBase64Encoding (kirne::test::readFrameworkSettings (settings)["filterState"]))
+        return std::nullopt;
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    if (xml == nullptr)
+        return std::nullopt;
+    for (const auto* parameter : xml->getChildWithTagNameIterator ("PARAM"))
+        if (parameter->getStringAttribute ("id") == id)
+            return parameter->getDoubleAttribute ("value");
+    return std::nullopt;
+}
+
 class StandaloneProgram : public ::testing::Test
 {
 protected:
@@ -155,10 +216,8 @@ protected:
         const auto bytes = c.kept ? settings.loadFileAsString() : juce::String();
 
         Program program (KIRNE_STANDALONE_PROGRAM, homePath(), homePath(), output());
-        std::optional<kirne::test::WindowPlace> window;
-        ASSERT_TRUE (waitUntil ([&] { return program.finished() || (window = kirne::test::shownWindowOf (program.pid)).has_value(); }))
-            << "no window and still running\n" << program.printed();
-        ASSERT_TRUE (window.has_value()) << "ended before it showed a window\n" << program.printed();
+        const auto window = windowOnceShown (program);
+        ASSERT_TRUE (window.has_value());
         const bool savedPlace = window->x == 123 && window->y == 77;
         EXPECT_EQ (savedPlace, c.kept) << window->x << ", " << window->y;
 
@@ -172,6 +231,42 @@ protected:
         {
             EXPECT_EQ (settings.loadFileAsString(), bytes);
         }
+    }
+
+    // The program's window once shown; nothing, with a failure saying why, when
+    // the program ends first or shows none in time.
+    static std::optional<kirne::test::WindowPlace> windowOnceShown (Program& program)
+    {
+        std::optional<kirne::test::WindowPlace> window;
+        waitUntil ([&] { return program.finished() || (window = kirne::test::shownWindowOf (program.pid)).has_value(); });
+        if (! window.has_value())
+            ADD_FAILURE() << (program.finished() ? "ended before it showed a window\n" : "no window and still running\n")
+                          << program.printed();
+        return window;
+    }
+
+    // Moves the window as a user would, turns the low-protect slider by the
+    // wheel when asked, clicks the close button and sees the program end cleanly.
+    static void moveAndClose (Program& program, int x, int y, int wheelClicks)
+    {
+        // The framework places its window once more as it first paints it, which
+        // undoes a move made before; a user moves a window they can see.
+        ASSERT_TRUE (waitUntil ([&] { return kirne::test::showsColourAt (program.pid, titleBarX, titleBarY, titleBarColour()); }))
+            << "its title bar never showed";
+        ASSERT_TRUE (kirne::test::moveWindowOf (program.pid, x, y));
+        const auto window = kirne::test::shownWindowOf (program.pid);
+        ASSERT_TRUE (window.has_value());
+        ASSERT_EQ (window->x, x);
+        ASSERT_EQ (window->y, y);
+        if (wheelClicks != 0)
+        {
+            const auto slider = editorPoint (*window, reso::chrome::lowProtectHit().getCentre());
+            ASSERT_TRUE (kirne::test::turnWheelOver (program.pid, slider.x, slider.y, wheelClicks));
+        }
+        const auto close = closeButton (*window);
+        ASSERT_TRUE (kirne::test::clickOn (program.pid, close.x, close.y));
+        ASSERT_TRUE (program.finishesInTime()) << "still running after its close button";
+        EXPECT_TRUE (program.exitedWith (0)) << program.printed();
     }
 
     const juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -230,11 +325,50 @@ TEST_F (StandaloneProgram, StartsOverHostileSettingsAndLeavesThemUntouched)
         { "a file the framework wrote",
           [] (const juce::File& f) { return kirne::test::writeFrameworkSettings (f, kirne::test::frameworkSettingsValues()); },
           true },
+        { "a file the framework wrote with a bad saved state", frameworkFileWith ("filterState", "-1.AAAA"), true },
+        { "a file the framework wrote with a device setup that is not one", frameworkFileWith ("audioSetup", "<X/>"), true },
     };
     for (const auto& c : cases)
     {
         expectStartsAndLeaves (c);
         ::unlink (settings.getFullPathName().toRawUTF8());
     }
+}
+
+// A user's first start: no settings file yet and no device ever picked. The
+// window's place and a parameter turned with the mouse wheel are back on the next
+// start. The parameter shows in the file that start writes once it has a change
+// of its own: the plug-in's state as it holds it then, as restored or, had the
+// file been refused, as a fresh start makes it.
+TEST_F (StandaloneProgram, RestoresItsWindowPlaceAndStateOnTheNextStart)
+{
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "needs an X display (xvfb-run)";
+    ASSERT_FALSE (settings.exists());
+    {
+        Program program (KIRNE_STANDALONE_PROGRAM, homePath(), homePath(), output());
+        ASSERT_TRUE (windowOnceShown (program).has_value());
+        ASSERT_NO_FATAL_FAILURE (moveAndClose (program, 100, 80, -5));
+    }
+    const auto first = kirne::test::readFrameworkSettings (settings);
+    EXPECT_EQ (first["windowX"], "100");
+    EXPECT_EQ (first["windowY"], "80");
+    ASSERT_TRUE (first.getAllKeys().contains ("audioSetup"));
+    EXPECT_EQ (first["audioSetup"], "");
+    const auto turned = savedParameter (settings, "low_protect");
+    ASSERT_TRUE (turned.has_value());
+    EXPECT_LT (*turned, reso::lowProtectDefaultHz - 1.0);
+
+    {
+        Program program (KIRNE_STANDALONE_PROGRAM, homePath(), homePath(), output());
+        const auto window = windowOnceShown (program);
+        ASSERT_TRUE (window.has_value());
+        EXPECT_EQ (window->x, 100);
+        EXPECT_EQ (window->y, 80);
+        ASSERT_NO_FATAL_FAILURE (moveAndClose (program, 160, 120, 0));
+    }
+    const auto second = kirne::test::readFrameworkSettings (settings);
+    EXPECT_EQ (second["windowX"], "160");
+    EXPECT_EQ (second["windowY"], "120");
+    EXPECT_EQ (savedParameter (settings, "low_protect"), turned);
 }
 } // namespace
