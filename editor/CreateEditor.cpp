@@ -1,3 +1,4 @@
+#include "PlainEditor.h"
 #include "PluginProcessor.h"
 #include "RureRuvodu.h"
 
@@ -5,8 +6,10 @@ namespace reso
 {
 juce::AudioProcessorEditor* ViziVidudodiv::createEditor()
 {
-    if (! hasEditor())
-        return nullptr;
+    // Every host gets a window to hold; the full one's first typeface would have
+    // the framework read unchecked paths.
+    if (! dravik::frameworkLookupsAreSafe())
+        return new PlainEditor (*this);
     return new RureRuvodu (*this);
 }
 } // namespace reso

@@ -1,6 +1,7 @@
 #include "RureRuvodu.h"
 
 #include "DravikResizeCorner.h"
+#include "OpeningWidth.h"
 #include "Paint.h"
 #include "WindowSizing.h"
 
@@ -134,7 +135,7 @@ RureRuvodu::~RureRuvodu()
 
 void RureRuvodu::applyStartingWidth()
 {
-    const int wanted = processor.uiSizeKnown.load() ? processor.uiW.load() : lastClosedWidth();
+    const int wanted = wantedOpeningWidth (processor);
 
     // In this order: the framework's setConstrainer makes a new corner of its own.
     setConstrainer (&constrainer);

@@ -1,17 +1,12 @@
 #include "RureRuvodu.h"
 
+#include "OpeningWidth.h"
 #include "ProcessPaths.h"
 #include "SupportFiles.h"
 #include "WindowSizing.h"
 
 namespace reso
 {
-namespace
-{
-// "window.size" holds a few digits; a longer file is not ours to read.
-constexpr juce::int64 maxWindowFileBytes = 64;
-} // namespace
-
 juce::File RureRuvodu::settingsFile() const
 {
     return processor.presetBank.fileInRoot ("ui-settings.json");
@@ -19,10 +14,7 @@ juce::File RureRuvodu::settingsFile() const
 
 int RureRuvodu::lastClosedWidth() const
 {
-    juce::MemoryBlock bytes;
-    if (! dravik::readRegularFile (processor.presetBank.fileInRoot ("window.size"), maxWindowFileBytes, bytes))
-        return sizing::closedWidthFrom ({});
-    return sizing::closedWidthFrom (bytes.toString());
+    return storedClosedWidth (processor.presetBank);
 }
 
 void RureRuvodu::rememberClosedWidth (int width)

@@ -1,6 +1,7 @@
 #include "BootLog.h"
 
 #include "SupportFiles.h"
+#include "UnsafeLookups.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -44,8 +45,12 @@ void appendToRegularFile (const juce::File& file, const juce::String& text)
 
 juce::String bootLine()
 {
-    return juce::String ("[Boot] Dravik KIRNE ") + versionText + " engine " + versionText + " vst3 build "
-           + __DATE__ + " " + __TIME__ + " at " + juce::Time::getCurrentTime().toISO8601 (true);
+    auto line = juce::String ("[Boot] Dravik KIRNE ") + versionText + " engine " + versionText + " vst3 build "
+                + __DATE__ + " " + __TIME__ + " at " + juce::Time::getCurrentTime().toISO8601 (true);
+    // Why the window will show no text, where someone looking into the log will find it.
+    if (const auto reason = dravik::unsafeLookupReason())
+        line << "; plain window without text: " << juce::String (*reason);
+    return line;
 }
 
 juce::File bootLogFile()

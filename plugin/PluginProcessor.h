@@ -57,8 +57,10 @@ public:
     void reset() override;
     juce::AudioProcessorParameter* getBypassParameter() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    // No window where the framework's font lookup would read unchecked paths.
-    bool hasEditor() const override { return dravik::frameworkLookupsAreSafe(); }
+    // Always a window, as hosts open one whatever this says (an LV2 bundle declares
+    // its UI up front); where the framework's font lookup would read unchecked
+    // paths it is the plain one, without text.
+    bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}

@@ -26,6 +26,6 @@ bool frameworkHomeIsSafe();
 
 // Whether the framework may look HOME, XDG_DATA_HOME, JUCE_FONT_PATH and the
 // working folder up itself. Its font list does all of that, unchecked, the first
-// time any typeface is made, so no window of ours may open when this is false.
+// time any typeface is made, so no window of ours may draw text when this is false.
 bool frameworkLookupsAreSafe();
 } // namespace dravik

@@ -2,11 +2,13 @@
 #include "PluginSession.h"
 #include "Renderer.h"
 #include "RunLoopUntil.h"
+#include "ScopedEnvironment.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -257,4 +259,62 @@ TEST_P (RealHostingTest, EditorOpensResizesAndClosesTenTimes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, RealHostingTest, ::testing::Values ("vst3", "lv2"));
+
+// The plug-in's window where the framework may not look HOME or the working
+// folder up: it opens at the full editor's size, takes a new scale factor and
+// closes. The host's own window here is bare, as its framework would read the
+// same surroundings to draw a title. The LV2 UI is opened through its own
+// descriptor in tests/lv2.
+class UnsafeSurroundingsHosting : public RealHostingTest
+{
+};
+
+TEST_P (UnsafeSurroundingsHosting, EditorOpensRescalesAndCloses)
+{
+    auto hosted = open (format());
+    ASSERT_TRUE (hosted);
+    auto& p = hosted->processor();
+    const auto oddFolder = home.path().getFullPathName().toStdString() + "/" + std::string (8, '\x80');
+
+    const struct
+    {
+        const char* what;
+        std::optional<std::string> home;
+        bool oddWorkingFolder;
+    } cases[] {
+        { "normal", std::nullopt, false },
+        { "HOME not UTF-8", "/tmp/h" + std::string (11, '\x80'), false },
+        { "working folder not UTF-8", std::nullopt, true },
+    };
+    juce::Rectangle<int> normalBounds;
+    for (const auto& c : cases)
+    {
+        std::optional<kirne::test::ScopedVariable> variable;
+        std::optional<kirne::test::ScopedWorkingFolder> folder;
+        if (c.home.has_value())
+            variable.emplace ("HOME", c.home);
+        if (c.oddWorkingFolder)
+            ASSERT_TRUE (folder.emplace (oddFolder).entered);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << c.what;
+        juce::Component window;
+        window.addAndMakeVisible (*editor);
+        window.setSize (editor->getWidth(), editor->getHeight());
+        window.addToDesktop (0);
+        window.setVisible (true);
+
+        const auto opened = editor->getLocalBounds();
+        if (normalBounds.isEmpty())
+            normalBounds = opened;
+        EXPECT_EQ (opened, normalBounds) << c.what;
+
+        editor->setScaleFactor (1.5f);
+        const auto rescaled = [&editor, &opened] { return std::abs (editor->getWidth() - opened.getWidth() * 3 / 2) <= 2; };
+        EXPECT_TRUE (kirne::test::runLoopUntil (rescaled)) << c.what << ": " << editor->getWidth();
+        EXPECT_TRUE (kirne::test::closeHostedEditor (std::move (editor))) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, UnsafeSurroundingsHosting, ::testing::Values ("vst3"));
 } // namespace

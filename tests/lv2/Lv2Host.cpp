@@ -147,6 +147,23 @@ std::string Lv2Host::makerMailbox() const
     return textOf (lilv_plugin_get_author_email (plugin));
 }
 
+std::pair<std::string, std::string> Lv2Host::firstUi() const
+{
+    LilvUIs* uis = lilv_plugin_get_uis (plugin);
+    std::pair<std::string, std::string> found;
+    LILV_FOREACH (uis, i, uis)
+    {
+        const LilvUI* ui = lilv_uis_get (uis, i);
+        char* file = lilv_file_uri_parse (lilv_node_as_uri (lilv_ui_get_binary_uri (ui)), nullptr);
+        if (file != nullptr)
+            found = { lilv_node_as_uri (lilv_ui_get_uri (ui)), file };
+        lilv_free (file);
+        break;
+    }
+    lilv_uis_free (uis);
+    return found;
+}
+
 std::string Lv2Host::instantiate (double sampleRate)
 {
     const auto intType = urids.map (LV2_ATOM__Int);

@@ -77,6 +77,12 @@ public:
     // The text the plug-in stores through the state interface; empty if it stores none.
     std::string savedState();
 
+    // The running instance as a UI's instance-access feature hands it over.
+    void* instanceHandle() const { return lilv_instance_get_handle (instance); }
+    // The URI and the binary's file of the plug-in's first UI; both empty when it declares none.
+    std::pair<std::string, std::string> firstUi() const;
+    UridMap& uridMap() { return urids; }
+
     static constexpr int blockSize = 512;
 
 private:

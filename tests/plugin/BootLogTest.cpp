@@ -1,9 +1,11 @@
 #include "BootLog.h"
+#include "ScopedEnvironment.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,4 +122,38 @@ TEST (BootLog, NoFileWithoutAHome)
     EXPECT_TRUE (runChildProcess());
     previous.setAsCurrentWorkingDirectory();
     EXPECT_EQ (home.path().findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), 0);
+}
+
+// Where the window will be the plain one, the line says why, for whoever looks
+// into the log to find out where the editor went.
+TEST (BootLog, LineSaysWhyTheWindowShowsNoText)
+{
+    kirne::test::TempHome home;
+    const auto log = reso::bootLogFile();
+    const struct
+    {
+        const char* variable;
+        const char* value;
+        const char* reason;
+    } cases[] {
+        { "XDG_DATA_HOME", "/tmp/\x80", "XDG_DATA_HOME is not UTF-8" },
+        { "JUCE_FONT_PATH", "/tmp/\xc0\x81", "JUCE_FONT_PATH is not UTF-8" },
+        { nullptr, nullptr, "the working folder's name is not UTF-8" },
+    };
+    for (const auto& c : cases)
+    {
+        log.deleteFile();
+        std::optional<kirne::test::ScopedVariable> variable;
+        std::optional<kirne::test::ScopedWorkingFolder> folder;
+        if (c.variable != nullptr)
+            variable.emplace (c.variable, std::string (c.value));
+        else
+            ASSERT_TRUE (folder.emplace (home.path().getFullPathName().toStdString() + "/" + std::string (8, '\x80')).entered);
+
+        ASSERT_TRUE (runChildProcess()) << c.reason;
+        const auto lines = linesOf (log);
+        ASSERT_EQ (lines.size(), 2) << c.reason;
+        EXPECT_TRUE (lines[0].startsWith ("[Boot] Dravik KIRNE 1.0.3 ")) << lines[0];
+        EXPECT_TRUE (lines[0].trimEnd().endsWith (juce::String ("; plain window without text: ") + c.reason)) << lines[0];
+    }
 }

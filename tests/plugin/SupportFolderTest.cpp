@@ -1,4 +1,5 @@
 #include "BootLog.h"
+#include "PlainEditor.h"
 #include "PluginProcessor.h"
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
@@ -77,13 +78,21 @@ TEST (SupportFolder, UserDirsFileIsNeverRead)
 }
 
 // The framework's font list reads these itself the first time a typeface is made,
-// so the processor offers no window while any of them is unreadable.
-TEST (ProcessorWindow, NoneWhereTheFrameworkWouldReadUncheckedText)
+// so while any of them is unreadable the processor's window is the plain one,
+// which makes none; a host still always gets a window.
+TEST (ProcessorWindow, PlainWhereTheFrameworkWouldReadUncheckedText)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     kirne::test::TempHome home;
     reso::ViziVidudodiv processor;
-    ASSERT_TRUE (processor.hasEditor());
+
+    const auto isPlain = [&processor] (const char* what)
+    {
+        EXPECT_TRUE (processor.hasEditor()) << what;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        EXPECT_NE (editor, nullptr) << what;
+        return dynamic_cast<reso::PlainEditor*> (editor.get()) != nullptr;
+    };
 
     const struct
     {
@@ -104,15 +113,10 @@ TEST (ProcessorWindow, NoneWhereTheFrameworkWouldReadUncheckedText)
     for (const auto& c : cases)
     {
         ScopedVariable variable (c.variable, c.value);
-        EXPECT_EQ (processor.hasEditor(), c.safe) << c.variable;
-        if (! c.safe)
-        {
-            EXPECT_EQ (processor.createEditor(), nullptr) << c.variable;
-        }
+        EXPECT_EQ (isPlain (c.variable), ! c.safe) << c.variable;
     }
 
     ScopedWorkingFolder work (home.path().getFullPathName().toStdString() + "/" + std::string (8, '\x80'));
     ASSERT_TRUE (work.entered);
-    EXPECT_FALSE (processor.hasEditor());
-    EXPECT_EQ (processor.createEditor(), nullptr);
+    EXPECT_TRUE (isPlain ("working folder"));
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace kirne::test
+{
+// A window of the host's own on the test's X server, for a plug-in's UI to live
+// in. Kept apart from the tests, as the X headers' macros clash with GoogleTest's.
+class HostWindow
+{
+public:
+    HostWindow();
+    ~HostWindow();
+    HostWindow (const HostWindow&) = delete;
+    HostWindow& operator= (const HostWindow&) = delete;
+
+    bool isOpen() const { return display != nullptr; }
+    // The X window id, as an LV2 UI's parent feature carries it.
+    void* parentHandle() const;
+
+private:
+    void* display = nullptr;
+    unsigned long window = 0;
+};
+} // namespace kirne::test
