@@ -1,7 +1,7 @@
 #include "BootLog.h"
 
+#include "ProcessPaths.h"
 #include "SupportFiles.h"
-#include "UnsafeLookups.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "PlainEditor.h"
 
 #include "OpeningWidth.h"
-#include "UnsafeLookups.h"
+#include "ProcessPaths.h"
 #include "WindowSizing.h"
 
 #include <cstdio>

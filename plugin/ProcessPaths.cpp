@@ -73,9 +73,20 @@ bool frameworkHomeIsSafe()
     return std::getenv ("HOME") != nullptr ? variableIsSafe ("HOME") : userHome().has_value();
 }
 
+std::optional<std::string> unsafeLookupReason()
+{
+    if (! frameworkHomeIsSafe())
+        return std::getenv ("HOME") != nullptr ? "HOME is not UTF-8" : "the home folder's name is not UTF-8";
+    for (const char* name : { "XDG_DATA_HOME", "JUCE_FONT_PATH" })
+        if (! variableIsSafe (name))
+            return std::string (name) + " is not UTF-8";
+    if (! frameworkWorkingFolderIsSafe())
+        return "the working folder's name is not UTF-8";
+    return std::nullopt;
+}
+
 bool frameworkLookupsAreSafe()
 {
-    return frameworkHomeIsSafe() && variableIsSafe ("XDG_DATA_HOME") && variableIsSafe ("JUCE_FONT_PATH")
-           && frameworkWorkingFolderIsSafe();
+    return ! unsafeLookupReason().has_value();
 }
 } // namespace dravik

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
 
 namespace dravik
 {
@@ -28,4 +29,8 @@ bool frameworkHomeIsSafe();
 // working folder up itself. Its font list does all of that, unchecked, the first
 // time any typeface is made, so no window of ours may draw text when this is false.
 bool frameworkLookupsAreSafe();
+
+// Why frameworkLookupsAreSafe() does not hold, in a few words for people;
+// nothing where it does.
+std::optional<std::string> unsafeLookupReason();
 } // namespace dravik
