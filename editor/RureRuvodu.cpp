@@ -166,9 +166,7 @@ int RureRuvodu::fitMaxWidth() const
         display = displays.getDisplayForRect (getScreenBounds());
     if (display == nullptr)
         display = displays.getPrimaryDisplay();
-    if (display == nullptr)
-        return sizing::maxWidth;
-    return sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight());
+    return fitWidthOn (display);
 }
 
 void RureRuvodu::resized()

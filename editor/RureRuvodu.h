@@ -57,7 +57,6 @@ public:
     static juce::String licencesLink (const juce::File& executable, const juce::String& home);
 
     juce::File settingsFile() const;
-    int lastClosedWidth() const;
     void rememberClosedWidth (int width);
     bool oldQuickstartSeen() const;
     int fitMaxWidth() const;

@@ -1,6 +1,7 @@
 #include "RureRuvodu.h"
 
 #include "FamilyChrome.h"
+#include "OpeningWidth.h"
 #include "Paint.h"
 #include "QuickstartLines.h"
 #include "VavadeVur.h"
@@ -69,7 +70,7 @@ void RureRuvodu::migrateLegacyWidth()
     if (settings.uiWidth() >= 1 || ! processor.presetBank.fileInRoot ("window.size").existsAsFile())
         return;
 
-    const int width = lastClosedWidth();
+    const int width = storedClosedWidth (processor.presetBank);
     if (width >= sizing::minWidth && width <= sizing::maxWidth)
         settings.set ("uiWidth", width);
 }

@@ -1,6 +1,5 @@
 #include "RureRuvodu.h"
 
-#include "OpeningWidth.h"
 #include "ProcessPaths.h"
 #include "SupportFiles.h"
 #include "WindowSizing.h"
@@ -10,11 +9,6 @@ namespace reso
 juce::File RureRuvodu::settingsFile() const
 {
     return processor.presetBank.fileInRoot ("ui-settings.json");
-}
-
-int RureRuvodu::lastClosedWidth() const
-{
-    return storedClosedWidth (processor.presetBank);
 }
 
 void RureRuvodu::rememberClosedWidth (int width)

@@ -23,4 +23,11 @@ int wantedOpeningWidth (const ViziVidudodiv& processor)
 {
     return processor.uiSizeKnown.load() ? processor.uiW.load() : storedClosedWidth (processor.presetBank);
 }
+
+int fitWidthOn (const juce::Displays::Display* display)
+{
+    if (display == nullptr)
+        return sizing::maxWidth;
+    return sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight());
+}
 } // namespace reso

@@ -11,4 +11,7 @@ int storedClosedWidth (const PresetBank& bank);
 // The width an editor asks for before the display has its say: the host's last
 // size for this instance, else the last closed editor's.
 int wantedOpeningWidth (const ViziVidudodiv& processor);
+
+// The widest window the display allows; the largest width when there is none.
+int fitWidthOn (const juce::Displays::Display* display);
 } // namespace reso

@@ -18,15 +18,6 @@ constexpr juce::uint32 line = 0xFF2E3138u;
 constexpr juce::uint32 textMid = 0xFF9DA1A9u;
 constexpr juce::uint32 accent = 0xFFFFBE26u;
 
-// The widest window the main display allows, as the full editor reckons it.
-int fitWidth()
-{
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    if (display == nullptr)
-        return sizing::maxWidth;
-    return sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight());
-}
-
 // The sign, on a 24 × 24 grid: a "T" for the text this window leaves out ...
 const juce::Path& letter()
 {
@@ -62,7 +53,8 @@ const juce::Path& strike()
 PlainEditor::PlainEditor (ViziVidudodiv& p) : juce::AudioProcessorEditor (p)
 {
     setOpaque (true);
-    const int width = sizing::openingWidth (wantedOpeningWidth (p), fitWidth());
+    const int width = sizing::openingWidth (wantedOpeningWidth (p),
+                                           fitWidthOn (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()));
     setSize (width, sizing::heightFor (width));
 
     if (const auto reason = dravik::unsafeLookupReason())
