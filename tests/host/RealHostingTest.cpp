@@ -1,3 +1,4 @@
+#include "BuiltBundle.h"
 #include "HostedEditor.h"
 #include "PluginSession.h"
 #include "Renderer.h"
@@ -14,23 +15,12 @@ namespace
 {
 using kirne::host::PluginSession;
 
-// The built VST3 and LV2 loaded through the framework's own hosting code. JUCE
-// looks for LV2 bundles in ~/.lv2 only, so the bundle is copied into a temporary HOME.
+// The built VST3 and LV2 loaded through the framework's own hosting code, with
+// a temporary HOME.
 class RealHostingTest : public ::testing::TestWithParam<const char*>
 {
 protected:
-    RealHostingTest()
-    {
-        // The VST3 binary sits in KIRNE.vst3/Contents/<architecture>.
-        bundle = juce::File (KIRNE_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-        if (format() == "lv2")
-        {
-            const juce::File built (KIRNE_LV2_BUNDLE);
-            bundle = home.path().getChildFile (".lv2").getChildFile (built.getFileName());
-            bundle.getParentDirectory().createDirectory();
-            built.copyDirectoryTo (bundle);
-        }
-    }
+    RealHostingTest() : bundle (kirne::test::builtBundle (format(), home.path())) {}
 
     static juce::String format() { return GetParam(); }
 
