@@ -151,6 +151,18 @@ bool SceneRendererGL::renderToImage(const ufuk::Frame& frame, float imageScale, 
 
 void SceneRendererGL::newOpenGLContextCreated()
 {
+    setUp();
+    // The framework may end this frame without drawing and without releasing
+    // the context (when the message thread is changing its list of windows), so
+    // it would stay current on the render thread. Closing this window then
+    // destroys a context that thread still holds, and its next switch to
+    // another window's context runs into the freed one. The framework makes the
+    // context current again before it draws.
+    juce::OpenGLContext::deactivateCurrentContext();
+}
+
+void SceneRendererGL::setUp()
+{
     // The framework sets interval 1 while creating the context, after attach
     // asked for 0. The driver may refuse; that is not a failure.
     context.setSwapInterval(0);

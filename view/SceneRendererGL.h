@@ -37,6 +37,7 @@ private:
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
     void openGLContextClosing() override;
+    void setUp();
     void draw(const Mesh& mesh, int pw, int ph);
     void fail(const juce::String& text);
 
