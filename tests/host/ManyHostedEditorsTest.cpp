@@ -168,7 +168,7 @@ TEST_F (ManyHostedEditors, OpenRescaleAndCloseInAnyOrderWhileAudioRuns)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
 
-    for (int round = 0; round < 5; ++round)
+    for (int round = 0; round < 8; ++round)
     {
         openAll();
         rescaleAll();
