@@ -151,6 +151,12 @@ bool SceneRendererGL::renderToImage(const ufuk::Frame& frame, float imageScale, 
 
 void SceneRendererGL::newOpenGLContextCreated()
 {
+    // The framework leaves a new context current on its render thread until
+    // that thread next draws, which waits for the message thread. A window
+    // closed before then cannot take the context back to shut it down, and
+    // Mesa keeps the context and its drawable for good. Every frame makes it
+    // current again.
+    const juce::ScopeGuard release { [] { juce::OpenGLContext::deactivateCurrentContext(); } };
     // The framework sets interval 1 while creating the context, after attach
     // asked for 0. The driver may refuse; that is not a failure.
     context.setSwapInterval(0);
