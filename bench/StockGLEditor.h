@@ -43,6 +43,8 @@ public:
         g.drawText ("frame " + juce::String (frames.load()), getLocalBounds().removeFromTop (40), juce::Justification::centred);
     }
 
+    // Set once the render thread has set the context up.
+    std::atomic<bool> created { false };
     // Frames the renderer has drawn since the context was created.
     std::atomic<int> frames { 0 };
 
@@ -68,6 +70,7 @@ private:
             program.reset();
         juce::gl::glGenVertexArrays (1, &vao);
         juce::gl::glGenBuffers (1, &vbo);
+        created = true;
     }
 
     void renderOpenGL() override

@@ -1,12 +1,10 @@
 #include "EditorFixture.h"
+#include "WaitWithoutMessages.h"
 
 #include <malloc.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/allocator_interface.h>
 #endif
-
-#include <chrono>
-#include <thread>
 
 namespace
 {
@@ -19,21 +17,6 @@ size_t heapInUse()
     const auto info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
-}
-
-// Waits for the condition with the message thread held, as a busy host holds
-// it; true when it held before the deadline.
-template <typename Condition>
-bool waitWithoutMessages (Condition&& condition, int deadlineMs = 20000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (deadlineMs);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
 }
 
 // The editor on the desktop, opened and closed over and over, each time as its
@@ -51,7 +34,7 @@ protected:
         e.setVisible (true);
         auto& view = *e.view;
         const bool created = view.renderer != nullptr
-                             && waitWithoutMessages ([&view] { return view.renderer->ready() || view.renderer->failed(); });
+                             && kirne::test::waitWithoutMessages ([&view] { return view.renderer->ready() || view.renderer->failed(); });
         closeEditor();
         pump (20);
         return created;
