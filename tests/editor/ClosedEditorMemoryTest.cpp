@@ -2,8 +2,12 @@
 #include "WaitWithoutMessages.h"
 
 #include <malloc.h>
+
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator stands in for malloc's; its runtime keeps the count.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
