@@ -152,12 +152,12 @@ bool SceneRendererGL::renderToImage(const ufuk::Frame& frame, float imageScale, 
 void SceneRendererGL::newOpenGLContextCreated()
 {
     setUp();
-    // The framework may end this frame without drawing and without releasing
-    // the context (when the message thread is changing its list of windows), so
-    // it would stay current on the render thread. Closing this window then
-    // destroys a context that thread still holds, and its next switch to
-    // another window's context runs into the freed one. The framework makes the
-    // context current again before it draws.
+    // The framework may end the frame that created the context without drawing
+    // and without releasing it (when the message thread is changing its list of
+    // windows), so it stays current on the render thread. A window closed then
+    // cannot take the context back to shut it down: Mesa keeps it and its
+    // drawable for good, and that thread's next switch to another window's
+    // context runs into the destroyed one. Every frame makes it current again.
     juce::OpenGLContext::deactivateCurrentContext();
 }
 
