@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -100,6 +101,13 @@ public:
 
     bool finishesInTime() { return waitUntil ([this] { return finished(); }); }
     bool exitedWith (int code) const { return status.has_value() && WIFEXITED (*status) && WEXITSTATUS (*status) == code; }
+    std::string ending() const
+    {
+        if (! status.has_value())
+            return "running";
+        return WIFSIGNALED (*status) ? std::string ("killed by ") + strsignal (WTERMSIG (*status))
+                                     : "exit code " + std::to_string (WEXITSTATUS (*status));
+    }
     juce::String printed() const { return output.loadFileAsString(); }
 
     pid_t pid = -1;
@@ -248,7 +256,8 @@ protected:
         std::optional<kirne::test::WindowPlace> window;
         waitUntil ([&] { return program.finished() || (window = kirne::test::shownWindowOf (program.pid)).has_value(); });
         if (! window.has_value())
-            ADD_FAILURE() << (program.finished() ? "ended before it showed a window\n" : "no window and still running\n")
+            ADD_FAILURE() << (program.finished() ? "ended before it showed a window, " + program.ending() + "\n"
+                                                 : "no window and still running\n")
                           << program.printed();
         return window;
     }
@@ -407,7 +416,8 @@ TEST_F (StandaloneProgram, DrawsInSoftwareAndQuitsOnADisplayWithoutGlx)
             share = kirne::test::wellShareOf (program.pid, origin.x, origin.y, editorScale (*window));
             return program.finished() || share >= 0.5;
         });
-        ASSERT_TRUE (drawn && ! program.finished()) << "share of the ground colour " << share << "\n" << program.printed();
+        ASSERT_TRUE (drawn && ! program.finished())
+            << "share of the ground colour " << share << ", " << program.ending() << "\n" << program.printed();
         EXPECT_TRUE (program.printed().contains ("[Scene] renderer: software (juce::Graphics) (opengl unavailable: no GLX"))
             << program.printed();
 
