@@ -5,9 +5,11 @@
 #include "PluginSession.h"
 #include "RunLoopUntil.h"
 #include "WellPixels.h"
+#include "WindowSizing.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -24,7 +26,7 @@ double wellShare (juce::Component& window, const juce::AudioProcessorEditor& edi
         return 0.0;
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     return kirne::test::wellShareOf (display, (unsigned long) peer->getNativeHandle(), editor.getX(), editor.getY(),
-                                     editor.getWidth() / 1000.0);
+                                     editor.getWidth() / (double) reso::sizing::canvasWidth);
 }
 
 int fail (const juce::String& message)

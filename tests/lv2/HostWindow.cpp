@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 #include "WellPixels.h"
+#include "WindowSizing.h"
 
 #include <X11/Xlib.h>
 
@@ -55,6 +56,7 @@ double HostWindow::wellShareOf (void* widget) const
     const int width = widthOf (widget);
     if (width == 0)
         return 0.0;
-    return kirne::test::wellShareOf (static_cast<Display*> (display), reinterpret_cast<Window> (widget), 0, 0, width / 1000.0);
+    return kirne::test::wellShareOf (static_cast<Display*> (display), reinterpret_cast<Window> (widget), 0, 0,
+                                     width / (double) reso::sizing::canvasWidth);
 }
 } // namespace kirne::test

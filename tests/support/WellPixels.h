@@ -12,11 +12,11 @@ namespace kirne::test
 // well but for thin lines, text and the spectrum.
 constexpr unsigned long wellGround = 0x121315;
 
-// The share of the pixels within `tolerance` of 0xRRGGBB in every channel over the
-// lower well of an editor whose canvas (1000 units wide) shows at `scale` from
-// (left, top) of a window. Read from the screen, so a child window's pixels count
-// too; 0 when nothing could be read. Errors must not end the process: set an X
-// error handler that carries on.
+// The share of the pixels within `tolerance` of 0xRRGGBB in every channel over
+// the lower well of an editor whose canvas shows at `scale` from (left, top) of a
+// window. Read from the screen, so a child window's pixels count too; 0 when
+// nothing could be read. Errors must not end the process: set an X error handler
+// that carries on.
 inline double wellShareOf (Display* display, unsigned long window, int left, int top, double scale,
                            unsigned long rgb = wellGround, int tolerance = 2)
 {
