@@ -222,6 +222,12 @@ TEST_P (UiDescriptorTest, OpensRescalesAndClosesInAnySurroundings)
     EXPECT_EQ (outcome.exitCode, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P (Surroundings, UiDescriptorTest,
+                          ::testing::Values (Surroundings { "Normal", std::nullopt, false },
+                                             Surroundings { "HomeNotUtf8", "/tmp/h" + std::string (11, '\x80'), false },
+                                             Surroundings { "WorkingFolderNotUtf8", std::nullopt, true }),
+                          [] (const auto& row) { return std::string (row.param.what); });
+
 // On an X server without GLX, as some remote and virtual displays are, the
 // framework's OpenGL context goes on without a window and crashes, so the UI
 // draws its well with the software renderer from the start; it takes the new
@@ -275,10 +281,4 @@ TEST_F (UiWithoutGlx, DrawsInSoftwareRescalesAndCloses)
     EXPECT_EQ (outcome.exitCode, 0);
     EXPECT_TRUE (printed.contains ("[Scene] renderer: software (juce::Graphics) (opengl unavailable: no GLX")) << printed;
 }
-
-INSTANTIATE_TEST_SUITE_P (Surroundings, UiDescriptorTest,
-                          ::testing::Values (Surroundings { "Normal", std::nullopt, false },
-                                             Surroundings { "HomeNotUtf8", "/tmp/h" + std::string (11, '\x80'), false },
-                                             Surroundings { "WorkingFolderNotUtf8", std::nullopt, true }),
-                          [] (const auto& row) { return std::string (row.param.what); });
 } // namespace
