@@ -1,4 +1,5 @@
 #include "GLWindow.h"
+#include "OpenGLProbe.h"
 #include "SceneFrames.h"
 #include "ScenePaint.h"
 #include "SceneRendererGL.h"
@@ -76,8 +77,17 @@ void BM_GLRenderToImage(benchmark::State& state)
             break;
         }
 }
+// The question asked before each OpenGL context is attached, on the display
+// the framework draws through: round trips to the X server, asked again on
+// every attach rather than kept per display connection.
+void BM_OpenGLProbe(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(openGLMissingReason());
+}
 } // namespace
 
+BENCHMARK(BM_OpenGLProbe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftRenderToImage)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintSoftScene)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintOverlay)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "SceneRendererGL.h"
 
+#include "OpenGLProbe.h"
 #include "SceneShaders.h"
 #include "SceneTessellation.h"
 #include "SceneViewport.h"
@@ -45,6 +46,12 @@ SceneRendererGL::~SceneRendererGL() { detach(); }
 
 bool SceneRendererGL::attach(juce::Component& host, juce::Component*)
 {
+    if (auto reason = openGLMissingReason(); reason.isNotEmpty())
+    {
+        const std::lock_guard<std::mutex> guard(textLock);
+        missing = std::move(reason);
+        return false;
+    }
     context.setRenderer(this);
     context.setContinuousRepainting(false);
     context.setComponentPaintingEnabled(true);
@@ -65,6 +72,11 @@ void SceneRendererGL::detach()
 
 juce::String SceneRendererGL::describe() const
 {
+    {
+        const std::lock_guard<std::mutex> guard(textLock);
+        if (missing.isNotEmpty())
+            return "opengl unavailable: " + missing;
+    }
     if (hasFailed)
     {
         const std::lock_guard<std::mutex> guard(textLock);

@@ -68,5 +68,7 @@ private:
     mutable std::mutex textLock;
     juce::String info;
     juce::String error;
+    // Why attach refused, where the display can give no context.
+    juce::String missing;
 };
 } // namespace reso::scene

@@ -116,6 +116,8 @@ void UfukView::chooseRenderer(bool forceSoftware)
         renderer.reset();
     }
 
+    // Why OpenGL was not taken, where it was wanted and refused.
+    juce::String refused;
     if (! forceSoftware && host != nullptr)
     {
         auto gl = std::make_unique<scene::SceneRendererGL>();
@@ -124,12 +126,14 @@ void UfukView::chooseRenderer(bool forceSoftware)
             renderer = std::move(gl);
             glCreatedMs = nowMs();
         }
+        else
+            refused = " (" + gl->describe() + ")";
     }
 
     if (renderer == nullptr)
         renderer = std::make_unique<scene::SceneRendererSoft>(this);
 
-    juce::Logger::writeToLog("[Scene] renderer: " + renderer->describe());
+    juce::Logger::writeToLog("[Scene] renderer: " + renderer->describe() + refused);
     updateWellBounds();
     layersDirty = true;
     repaint();

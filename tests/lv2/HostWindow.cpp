@@ -1,4 +1,6 @@
 #include "HostWindow.h"
+#include "WellPixels.h"
+#include "WindowSizing.h"
 
 #include <X11/Xlib.h>
 
@@ -39,5 +41,22 @@ HostWindow::~HostWindow()
 void* HostWindow::parentHandle() const
 {
     return reinterpret_cast<void*> (window);
+}
+
+int HostWindow::widthOf (void* widget) const
+{
+    XWindowAttributes attributes {};
+    if (display == nullptr || ! XGetWindowAttributes (static_cast<Display*> (display), reinterpret_cast<Window> (widget), &attributes))
+        return 0;
+    return attributes.width;
+}
+
+double HostWindow::wellShareOf (void* widget) const
+{
+    const int width = widthOf (widget);
+    if (width == 0)
+        return 0.0;
+    return kirne::test::wellShareOf (static_cast<Display*> (display), reinterpret_cast<Window> (widget), 0, 0,
+                                     width / (double) reso::sizing::canvasWidth);
 }
 } // namespace kirne::test

@@ -15,6 +15,11 @@ public:
     bool isOpen() const { return display != nullptr; }
     // The X window id, as an LV2 UI's parent feature carries it.
     void* parentHandle() const;
+    // The width of a UI's widget, an X window; 0 when it cannot be read.
+    int widthOf (void* widget) const;
+    // The share of the well's ground colour in the lower well of a UI whose
+    // widget shows the editor's canvas across its width.
+    double wellShareOf (void* widget) const;
 
 private:
     void* display = nullptr;

@@ -2,6 +2,7 @@
 #include "Lv2Host.h"
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
+#include "XvfbServer.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
@@ -12,14 +13,17 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <poll.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -50,11 +54,19 @@ const LV2UI_Descriptor* findDescriptor (void* library, const std::string& uri)
     }
 }
 
+// Looks at the open UI, idling it through `idle` as long as it needs; a problem it
+// returns ends the run.
+using OpenCheck = std::function<std::string (const kirne::test::HostWindow& parent, void* widget,
+                                              const std::function<void()>& idle)>;
+
 // Loads the plug-in, then, in the surroundings given, opens the bundle's UI as a
 // plain LV2 host does: parent window, instance access and a scale factor among
-// its options. It then sets another scale factor through the options interface,
-// idles a few times and closes the UI. Empty when all of that went well.
-std::string openRescaleAndClose (const Surroundings& surroundings, const std::string& oddFolder)
+// its options, agreeing to every size the UI asks for. It then sets another
+// scale factor through the options interface, idles a few times and closes the
+// UI. A check given looks at the UI once it is open and again after the new
+// scale factor. Empty when all of that went well.
+std::string openRescaleAndClose (const Surroundings& surroundings, const std::string& oddFolder,
+                                 const OpenCheck& check = nullptr)
 {
     Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
     if (! host.loadError().empty())
@@ -88,7 +100,11 @@ std::string openRescaleAndClose (const Surroundings& surroundings, const std::st
     const LV2_Feature parentWindow { LV2_UI__parent, parent.parentHandle() };
     const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
     const LV2_Feature idleFeature { LV2_UI__idleInterface, nullptr };
-    const LV2_Feature* features[] { &map, &unmap, &instanceAccess, &parentWindow, &optionsFeature, &idleFeature, nullptr };
+    // The host agrees to every size the UI asks for, as its window follows the UI's.
+    LV2UI_Resize resize { nullptr, [] (LV2UI_Feature_Handle, int, int) { return 0; } };
+    const LV2_Feature resizeFeature { LV2_UI__resize, &resize };
+    const LV2_Feature* features[] { &map, &unmap, &instanceAccess, &parentWindow, &optionsFeature, &idleFeature,
+                                    &resizeFeature, nullptr };
     const auto ignoreWrites = [] (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {};
 
     std::string problem;
@@ -113,9 +129,14 @@ std::string openRescaleAndClose (const Surroundings& surroundings, const std::st
             problem = "the UI offers no options or no idle interface";
         else
         {
+            const auto idle = [&] { idleInterface->idle (ui); };
+            if (check != nullptr && problem.empty())
+                problem = check (parent, widget, idle);
             optionsInterface->set (ui, change);
             for (int i = 0; i < 5; ++i)
-                idleInterface->idle (ui);
+                idle();
+            if (check != nullptr && problem.empty())
+                problem = check (parent, widget, idle);
         }
         descriptor->cleanup (ui);
     }
@@ -206,4 +227,58 @@ INSTANTIATE_TEST_SUITE_P (Surroundings, UiDescriptorTest,
                                              Surroundings { "HomeNotUtf8", "/tmp/h" + std::string (11, '\x80'), false },
                                              Surroundings { "WorkingFolderNotUtf8", std::nullopt, true }),
                           [] (const auto& row) { return std::string (row.param.what); });
+
+// On an X server without GLX, as some remote and virtual displays are, the
+// framework's OpenGL context goes on without a window and crashes, so the UI
+// draws its well with the software renderer from the start; it takes the new
+// scale factor and closes. The server is the test's own, so this test needs no
+// turn on the shared one.
+class UiWithoutGlx : public ::testing::Test
+{
+protected:
+    kirne::test::TempHome home;
+};
+
+TEST_F (UiWithoutGlx, DrawsInSoftwareRescalesAndCloses)
+{
+    const kirne::test::XvfbServer server ({ "-extension", "GLX" });
+    ASSERT_FALSE (server.display().empty()) << server.problem();
+    const auto log = home.path().getChildFile ("ui.log").getFullPathName().toStdString();
+
+    std::vector<int> widths;
+    const OpenCheck wellDrawn = [&widths] (const kirne::test::HostWindow& parent, void* widget,
+                                           const std::function<void()>& idle) -> std::string
+    {
+        // Most of the lower well in the ground colour: drawn, and not left black.
+        double share = 0.0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+        while ((share = parent.wellShareOf (widget)) < 0.5)
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return "the well was not drawn at width " + std::to_string (parent.widthOf (widget))
+                       + "; share of its ground colour " + std::to_string (share);
+            idle();
+            ::usleep (10000);
+        }
+        widths.push_back (parent.widthOf (widget));
+        if (widths.size() == 2 && std::abs (widths[1] - widths[0] * 3 / 2) > 2)
+            return "not rescaled: " + std::to_string (widths[0]) + " -> " + std::to_string (widths[1]);
+        return "";
+    };
+    const auto outcome = inChild ([&]
+    {
+        // The UI's framework logs to standard error.
+        const int fd = ::open (log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::dup2 (fd, 2) < 0)
+            return std::string ("no log file");
+        const ScopedVariable display ("DISPLAY", server.display());
+        return openRescaleAndClose (Surroundings { "NoGlx", std::nullopt, false }, "", wellDrawn);
+    });
+    const auto printed = juce::File (log).loadFileAsString();
+
+    EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal) << "\n" << printed;
+    EXPECT_EQ (outcome.message, "") << printed;
+    EXPECT_EQ (outcome.exitCode, 0);
+    EXPECT_TRUE (printed.contains ("[Scene] renderer: software (juce::Graphics) (opengl unavailable: no GLX")) << printed;
+}
 } // namespace

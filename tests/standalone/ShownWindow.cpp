@@ -1,5 +1,6 @@
 #include "ShownWindow.h"
 #include "ShownWindowX11.h"
+#include "WellPixels.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -83,5 +84,19 @@ bool showsColourAt (pid_t pid, int x, int y, unsigned long rgb)
     }
     XCloseDisplay (display);
     return shows;
+}
+double wellShareOf (pid_t pid, int left, int top, double scale)
+{
+    Display* display = openTestDisplay();
+    if (display == nullptr)
+        return 0.0;
+    double share = 0.0;
+    if (const Window window = shownWindowOf (display, pid); window != 0)
+    {
+        XRaiseWindow (display, window);
+        share = wellShareOf (display, window, left, top, scale);
+    }
+    XCloseDisplay (display);
+    return share;
 }
 } // namespace kirne::test

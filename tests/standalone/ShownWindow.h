@@ -19,4 +19,8 @@ std::optional<WindowPlace> shownWindowOf (pid_t pid);
 // to its top left. A new window's pixels are undefined until the program first
 // paints it.
 bool showsColourAt (pid_t pid, int x, int y, unsigned long rgb);
+
+// The share of the well's ground colour in the lower well of the editor whose
+// canvas shows at `scale` from (left, top) of that window; 0 when there is none.
+double wellShareOf (pid_t pid, int left, int top, double scale);
 } // namespace kirne::test

@@ -1,10 +1,12 @@
 #include "HostileFiles.h"
 #include "LowProtect.h"
 #include "Parameters.h"
+#include "ScopedEnvironment.h"
 #include "SettingsFiles.h"
 #include "ShownWindow.h"
 #include "WindowInput.h"
 #include "WindowSizing.h"
+#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -98,6 +101,13 @@ public:
 
     bool finishesInTime() { return waitUntil ([this] { return finished(); }); }
     bool exitedWith (int code) const { return status.has_value() && WIFEXITED (*status) && WEXITSTATUS (*status) == code; }
+    std::string ending() const
+    {
+        if (! status.has_value())
+            return "running";
+        return WIFSIGNALED (*status) ? std::string ("killed by ") + strsignal (WTERMSIG (*status))
+                                     : "exit code " + std::to_string (WEXITSTATUS (*status));
+    }
     juce::String printed() const { return output.loadFileAsString(); }
 
     pid_t pid = -1;
@@ -141,10 +151,16 @@ std::function<bool (const juce::File&)> frameworkFileWith (const char* key, cons
 // Where a point of the editor's canvas lies in the program's window: the
 // framework's window frames its content with a 4-pixel border, and the editor
 // fills the content's width at its bottom, its canvas scaled to that width.
+double editorScale (const kirne::test::WindowPlace& window)
+{
+    constexpr int border = 4;
+    return (window.width - 2 * border) / (double) reso::sizing::canvasWidth;
+}
+
 juce::Point<int> editorPoint (const kirne::test::WindowPlace& window, juce::Point<float> canvas)
 {
     constexpr int border = 4;
-    const double scale = (window.width - 2 * border) / (double) reso::sizing::canvasWidth;
+    const double scale = editorScale (window);
     const double top = window.height - border - reso::sizing::canvasHeight * scale;
     return { border + (int) std::lround (canvas.x * scale), (int) std::lround (top + canvas.y * scale) };
 }
@@ -240,7 +256,8 @@ protected:
         std::optional<kirne::test::WindowPlace> window;
         waitUntil ([&] { return program.finished() || (window = kirne::test::shownWindowOf (program.pid)).has_value(); });
         if (! window.has_value())
-            ADD_FAILURE() << (program.finished() ? "ended before it showed a window\n" : "no window and still running\n")
+            ADD_FAILURE() << (program.finished() ? "ended before it showed a window, " + program.ending() + "\n"
+                                                 : "no window and still running\n")
                           << program.printed();
         return window;
     }
@@ -370,5 +387,53 @@ TEST_F (StandaloneProgram, RestoresItsWindowPlaceAndStateOnTheNextStart)
     EXPECT_EQ (second["windowX"], "160");
     EXPECT_EQ (second["windowY"], "120");
     EXPECT_EQ (savedParameter (settings, "low_protect"), turned);
+}
+
+// On an X server without GLX, as some remote and virtual displays are, the
+// framework's OpenGL context goes on without a window and crashes the program;
+// its display draws with the software renderer from the start instead, and the
+// program quits cleanly both by the keyboard break and by its close button. The
+// server is the test's own, so this test needs no turn on the shared one.
+TEST_F (StandaloneProgram, DrawsInSoftwareAndQuitsOnADisplayWithoutGlx)
+{
+    const kirne::test::XvfbServer server ({ "-extension", "GLX" });
+    ASSERT_FALSE (server.display().empty()) << server.problem();
+    // The program and the window checks alike go to that server.
+    const kirne::test::ScopedVariable display ("DISPLAY", server.display());
+
+    for (const bool closeButtonQuits : { false, true })
+    {
+        SCOPED_TRACE (closeButtonQuits ? "close button" : "keyboard break");
+        Program program (KIRNE_STANDALONE_PROGRAM, homePath(), homePath(), output());
+        const auto window = windowOnceShown (program);
+        ASSERT_TRUE (window.has_value());
+
+        // Most of the lower well in the ground colour: drawn, and not left black.
+        const auto origin = editorPoint (*window, { 0.0f, 0.0f });
+        double share = 0.0;
+        const bool drawn = waitUntil ([&]
+        {
+            share = kirne::test::wellShareOf (program.pid, origin.x, origin.y, editorScale (*window));
+            return program.finished() || share >= 0.5;
+        });
+        ASSERT_TRUE (drawn && ! program.finished())
+            << "share of the ground colour " << share << ", " << program.ending() << "\n" << program.printed();
+        EXPECT_TRUE (program.printed().contains ("[Scene] renderer: software (juce::Graphics) (opengl unavailable: no GLX"))
+            << program.printed();
+
+        if (closeButtonQuits)
+        {
+            ASSERT_TRUE (waitUntil ([&] { return kirne::test::showsColourAt (program.pid, titleBarX, titleBarY, titleBarColour()); }))
+                << "its title bar never showed";
+            const auto close = closeButton (*window);
+            ASSERT_TRUE (kirne::test::clickOn (program.pid, close.x, close.y));
+        }
+        else
+        {
+            ASSERT_EQ (::kill (program.pid, SIGINT), 0);
+        }
+        ASSERT_TRUE (program.finishesInTime()) << "still running";
+        EXPECT_TRUE (program.exitedWith (0)) << program.printed();
+    }
 }
 } // namespace
