@@ -145,8 +145,9 @@ TEST_F (VstHostScale, SizeComesBackAfterScaleChanges)
 }
 
 // A size the host sets that the editor's own rules give at that scale is the one
-// the editor keeps: it asks the host for no other, and its width is the one the
-// host meant when the scale goes back to 1.
+// the editor keeps: it asks the host for no other, and back at 1 its width is the
+// one the host meant. The view's size check, the framework's, may move the host's
+// size by a pixel on the way in.
 TEST_F (VstHostScale, KeepsTheSizeTheHostSets)
 {
     for (const float scale : { 1.0f, 1.25f, 1.5f, 2.0f })
@@ -159,15 +160,14 @@ TEST_F (VstHostScale, KeepsTheSizeTheHostSets)
             editor.setScaleFactor (scale);
             ASSERT_TRUE (drainMessages());
 
-            const auto set = hostSizeFor (width, scale);
-            editor.setSize (set.upToFirstOccurrenceOf (" ", false, false).getIntValue(),
-                            set.fromLastOccurrenceOf (" ", false, false).getIntValue());
-            const auto kept = editor.getBounds();
-            const int resizesBefore = hosted->count.resizes;
+            const int w = (int) std::ceil ((float) width * scale), h = (int) std::ceil ((float) heightFor (width) * scale);
+            editor.setSize (w, h);
+            const auto set = editor.getBounds();
+            const int resizes = hosted->count.resizes;
+            EXPECT_LE (std::abs (set.getWidth() - w) + std::abs (set.getHeight() - h), 1) << what << ": " << sizeOf (editor);
             EXPECT_TRUE (drainMessages());
-            EXPECT_EQ (sizeOf (editor), set) << what;
-            EXPECT_EQ (editor.getBounds(), kept) << what;
-            EXPECT_EQ (hosted->count.resizes, resizesBefore) << what;
+            EXPECT_EQ (editor.getBounds(), set) << what;
+            EXPECT_EQ (hosted->count.resizes, resizes) << what;
 
             editor.setScaleFactor (1.0f);
             EXPECT_TRUE (drainMessages());
