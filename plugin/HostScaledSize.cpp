@@ -26,7 +26,7 @@ void HostScaledSize::parentChanged (const juce::Component& editor)
         hostSize = sizeOf (*parent);
 }
 
-juce::Point<int> HostScaledSize::sizeAfterResize (const juce::Component& editor, int minWidth, int maxWidth)
+juce::Point<int> HostScaledSize::sizeAfterResize (const juce::Component& editor, int narrowest, int widest)
 {
     const auto given = sizeOf (editor);
     const auto* parent = editor.getParentComponent();
@@ -48,7 +48,7 @@ juce::Point<int> HostScaledSize::sizeAfterResize (const juce::Component& editor,
     // The editor's own resize, before the host's window follows, or a scale that rounds nothing.
     if (host == hostSize || scale == 1.0f)
         return given;
-    const int width = sizing::widthForHostSize (host.x, host.y, scale, given.x, minWidth, maxWidth);
+    const int width = sizing::widthForHostSize (host.x, host.y, scale, given.x, narrowest, widest);
     return width > 0 ? juce::Point<int> { width, sizing::heightFor (width) } : given;
 }
 } // namespace reso

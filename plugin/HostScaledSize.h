@@ -23,7 +23,7 @@ public:
     void parentChanged (const juce::Component& editor);
     // The size the editor keeps after its bounds changed, with the widths its rules
     // allow; its current size when that is the one.
-    juce::Point<int> sizeAfterResize (const juce::Component& editor, int minWidth, int maxWidth);
+    juce::Point<int> sizeAfterResize (const juce::Component& editor, int narrowest, int widest);
 
 private:
     struct Rescale

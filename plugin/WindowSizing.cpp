@@ -30,17 +30,18 @@ int openingWidth (int wanted, int fitWidth)
 
 int hostSizeError (int width, int height, int hostWidth, int hostHeight, float scale)
 {
-    const auto held = [scale] (int logical) { return (int) std::ceil (logical * (double) scale); };
+    // In float, as the framework scales a component's bounds.
+    const auto held = [scale] (int logical) { return (int) std::ceil ((float) logical * scale); };
     return std::max (std::abs (hostWidth - held (width)), std::abs (hostHeight - held (height)));
 }
 
-int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, int minWidth, int maxWidth)
+int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, int narrowest, int widest)
 {
     const double exact = hostWidth / (double) scale;
     int best = 0, bestError = 2;
     for (const int w : { wanted, (int) std::floor (exact), (int) std::ceil (exact) })
     {
-        if (w < minWidth || w > maxWidth)
+        if (w < narrowest || w > widest)
             continue;
         if (const int error = hostSizeError (w, heightFor (w), hostWidth, hostHeight, scale); error < bestError)
         {

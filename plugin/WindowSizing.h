@@ -29,10 +29,10 @@ int openingWidth (int wanted, int fitWidth);
 // framework's wrappers give the host.
 int hostSizeError (int width, int height, int hostWidth, int hostHeight, float scale);
 
-// The width, in minWidth … maxWidth, whose window at scale is nearest a host size
+// The width, in narrowest … widest, whose window at scale is nearest a host size
 // and within a pixel of it; the wanted width where it is as near as any; 0 when
 // none is within a pixel.
-int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, int minWidth, int maxWidth);
+int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, int narrowest, int widest);
 
 // The UI scale in percent for a window width, ties to even.
 int scalePercent (int width);
