@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -161,22 +163,32 @@ struct ScaleSteps
     int hostWidth = 0;
 };
 
-void PrintTo (const ScaleSteps& steps, std::ostream* os)
+// "1333_by_1_5_2_1", "1000_by_1_5_host_1333".
+std::string nameOf (const ScaleSteps& steps)
 {
-    *os << steps.width;
+    std::string name = std::to_string (steps.width) + "_by";
     for (float s : steps.scales)
-        *os << " -> " << s;
+    {
+        char text[16];
+        std::snprintf (text, sizeof (text), "_%g", (double) s);
+        name += text;
+    }
     if (steps.hostWidth > 0)
-        *os << ", host sets " << steps.hostWidth;
+        name += "_host_" + std::to_string (steps.hostWidth);
+    std::replace (name.begin(), name.end(), '.', '_');
+    return name;
 }
+
+void PrintTo (const ScaleSteps& steps, std::ostream* os) { *os << nameOf (steps); }
 
 // Runs one row; empty when every size the UI asked for was the one expected.
 std::string runScaleSteps (const ScaleSteps& steps)
 {
-    const auto folder = std::string (std::getenv ("HOME")) + "/.config/Dravik/KIRNE";
-    if (::system (("mkdir -p '" + folder + "'").c_str()) != 0)
-        return "no support folder";
-    std::ofstream (folder + "/window.size") << steps.width;
+    const auto folder = std::filesystem::path (std::getenv ("HOME")) / ".config/Dravik/KIRNE";
+    std::error_code folderError; // a folder that could not be made shows in the write below
+    std::filesystem::create_directories (folder, folderError);
+    if (! (std::ofstream (folder / "window.size") << steps.width))
+        return "the stored window width could not be written";
 
     Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
     if (! host.loadError().empty())
@@ -375,5 +387,6 @@ INSTANTIATE_TEST_SUITE_P (Steps, UiScale,
                                              ScaleSteps { 1333, { 2.0f, 1.5f, 1.25f, 1.0f } },
                                              ScaleSteps { 1424, { 1.5f, 2.0f, 1.0f } }, ScaleSteps { 1000, { 1.25f }, 1234 },
                                              ScaleSteps { 1000, { 1.5f }, 1234 }, ScaleSteps { 1000, { 1.5f }, 1333 },
-                                             ScaleSteps { 1000, { 2.0f }, 1333 }, ScaleSteps { 1000, { 1.0f }, 1100 }));
+                                             ScaleSteps { 1000, { 2.0f }, 1333 }, ScaleSteps { 1000, { 1.0f }, 1100 }),
+                          [] (const auto& row) { return nameOf (row.param); });
 } // namespace
