@@ -2,6 +2,8 @@
 
 #include "WindowSizing.h"
 
+#include <utility>
+
 namespace reso
 {
 namespace
