@@ -288,6 +288,11 @@ struct ChildOutcome
 
 // Runs one case in a child process, so that a crash ends that case alone; its
 // report comes back through a pipe. A child still running at the deadline is killed.
+// The child runs in a process group of its own, which goes once the report is in:
+// the framework in the UI starts helper programs (gsettings) with fork and exec,
+// and under AddressSanitizer a fork taken while another thread holds the
+// allocator's lock leaves a copy that spins before exec, holding the pipe open.
+// So the report ends in a zero byte instead of at the pipe's end.
 ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 120000)
 {
     ChildOutcome outcome;
@@ -297,10 +302,11 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 
     const pid_t pid = ::fork();
     if (pid == 0)
     {
+        ::setpgid (0, 0);
         ::close (fds[0]);
-        const auto message = run();
-        [[maybe_unused]] const auto written = ::write (fds[1], message.data(), message.size());
-        ::_exit (message.empty() ? 0 : 1);
+        const auto report = run() + '\0';
+        [[maybe_unused]] const auto written = ::write (fds[1], report.data(), report.size());
+        ::_exit (report.size() == 1 ? 0 : 1);
     }
     ::close (fds[1]);
     if (pid < 0)
@@ -308,15 +314,17 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 
         ::close (fds[0]);
         return { 0, -1, "no child" };
     }
+    ::setpgid (pid, pid);
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (deadlineMs);
-    for (;;)
+    bool complete = false;
+    while (! complete)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
         struct pollfd p { fds[0], POLLIN, 0 };
         if (left <= 0 || ::poll (&p, 1, (int) left) == 0)
         {
-            ::kill (pid, SIGKILL);
+            ::kill (-pid, SIGKILL);
             outcome.message = "no answer within the deadline";
             break;
         }
@@ -326,10 +334,16 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 
             outcome.message.append (buffer, (size_t) n);
         else if (n == 0 || errno != EINTR)
             break;
+        if (const auto zero = outcome.message.find ('\0'); zero != std::string::npos)
+        {
+            outcome.message.resize (zero);
+            complete = true;
+        }
     }
     ::close (fds[0]);
     int status = 0;
     ::waitpid (pid, &status, 0);
+    ::kill (-pid, SIGKILL);
     if (WIFSIGNALED (status))
         outcome.signal = WTERMSIG (status);
     if (WIFEXITED (status))
