@@ -175,6 +175,14 @@ void RureRuvodu::resized()
     // scaled to nor remembered.
     if (getWidth() < 1)
         return;
+    // A size the host's window laid down is read as the size that window holds;
+    // the wrapper is still in its own layout here, so the host is not asked again.
+    if (const auto kept = hostScaledSize.sizeAfterResize (*this, constrainer.getMinimumWidth(), constrainer.getMaximumWidth());
+        kept != juce::Point<int> { getWidth(), getHeight() })
+    {
+        setSize (kept.x, kept.y);
+        return;
+    }
 
     content->setTransform (juce::AffineTransform::scale ((float) getWidth() / (float) sizing::canvasWidth));
     content->setBounds (0, 0, sizing::canvasWidth, sizing::canvasHeight);
@@ -183,6 +191,22 @@ void RureRuvodu::resized()
     processor.uiSizeKnown.store (true);
     view->updateWellBounds();
     layoutFamily();
+}
+
+void RureRuvodu::setScaleFactor (float newScale)
+{
+    hostScaledSize.scaleChanging (*this, newScale);
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+}
+
+void RureRuvodu::parentSizeChanged()
+{
+    hostScaledSize.parentChanged (*this);
+}
+
+void RureRuvodu::parentHierarchyChanged()
+{
+    hostScaledSize.parentChanged (*this);
 }
 
 void RureRuvodu::visibilityChanged()

@@ -12,6 +12,7 @@
 #include "DravikValueEntry.h"
 #include "GearPanel.h"
 #include "HelpButton.h"
+#include "HostScaledSize.h"
 #include "LowProtectPanel.h"
 #include "PluginProcessor.h"
 #include "RailPanel.h"
@@ -50,6 +51,9 @@ public:
     void visibilityChanged() override;
     void paint (juce::Graphics&) override {}
     void resized() override;
+    void setScaleFactor (float newScale) override;
+    void parentSizeChanged() override;
+    void parentHierarchyChanged() override;
 
     dravik::ui::DravikProductInfo productInfo() const;
     // The licences link for a plug-in binary: its bundle's Resources/Licenses
@@ -82,6 +86,7 @@ public:
     bool quickstartTried = false;
     int lastScale = -1;
     RatioConstrainer constrainer;
+    HostScaledSize hostScaledSize;
     std::unique_ptr<Content> content;
     std::unique_ptr<ui::StripPanel> strip;
     std::unique_ptr<ui::UfukView> view;

@@ -50,11 +50,12 @@ const juce::Path& strike()
 }
 } // namespace
 
-PlainEditor::PlainEditor (ViziVidudodiv& p) : juce::AudioProcessorEditor (p)
+PlainEditor::PlainEditor (ViziVidudodiv& p)
+    : juce::AudioProcessorEditor (p),
+      width (sizing::openingWidth (wantedOpeningWidth (p),
+                                   fitWidthOn (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())))
 {
     setOpaque (true);
-    const int width = sizing::openingWidth (wantedOpeningWidth (p),
-                                           fitWidthOn (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()));
     setSize (width, sizing::heightFor (width));
 
     if (const auto reason = dravik::unsafeLookupReason())
@@ -83,5 +84,29 @@ void PlainEditor::paint (juce::Graphics& g)
     g.strokePath (letter(), stroke, toSign);
     g.setColour (juce::Colour (accent));
     g.strokePath (strike(), stroke, toSign);
+}
+
+// The host's window sizes this one through the framework's rounding too: a size
+// that window holds to within a pixel is this window's own.
+void PlainEditor::resized()
+{
+    if (const auto kept = hostScaledSize.sizeAfterResize (*this, width, width); kept != juce::Point<int> { getWidth(), getHeight() })
+        setSize (kept.x, kept.y);
+}
+
+void PlainEditor::setScaleFactor (float newScale)
+{
+    hostScaledSize.scaleChanging (*this, newScale);
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+}
+
+void PlainEditor::parentSizeChanged()
+{
+    hostScaledSize.parentChanged (*this);
+}
+
+void PlainEditor::parentHierarchyChanged()
+{
+    hostScaledSize.parentChanged (*this);
 }
 } // namespace reso

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostScaledSize.h"
 #include "PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,8 +17,15 @@ public:
     explicit PlainEditor (ViziVidudodiv& processor);
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+    void setScaleFactor (float newScale) override;
+    void parentSizeChanged() override;
+    void parentHierarchyChanged() override;
 
 private:
+    int width; // the one size this window has, whatever the host's scale
+    HostScaledSize hostScaledSize;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlainEditor)
 };
 } // namespace reso

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace reso::sizing
@@ -25,6 +26,30 @@ int fitWidthFor (int areaWidth, int areaHeight)
 int openingWidth (int wanted, int fitWidth)
 {
     return wanted < minWidth ? minWidth : std::min (wanted, fitWidth);
+}
+
+int hostSizeError (int width, int height, int hostWidth, int hostHeight, float scale)
+{
+    // In float, as the framework scales a component's bounds.
+    const auto held = [scale] (int logical) { return (int) std::ceil ((float) logical * scale); };
+    return std::max (std::abs (hostWidth - held (width)), std::abs (hostHeight - held (height)));
+}
+
+int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, int narrowest, int widest)
+{
+    const double exact = hostWidth / (double) scale;
+    int best = 0, bestError = 2;
+    for (const int w : { wanted, (int) std::floor (exact), (int) std::ceil (exact) })
+    {
+        if (w < narrowest || w > widest)
+            continue;
+        if (const int error = hostSizeError (w, heightFor (w), hostWidth, hostHeight, scale); error < bestError)
+        {
+            best = w;
+            bestError = error;
+        }
+    }
+    return best;
 }
 
 int scalePercent (int width)

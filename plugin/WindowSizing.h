@@ -24,6 +24,16 @@ int fitWidthFor (int areaWidth, int areaHeight);
 // A wanted width brought into 750 … fit.
 int openingWidth (int wanted, int fitWidth);
 
+// How many pixels a host size of hostWidth × hostHeight is from the smallest
+// whole-pixel size that holds a window of width × height at scale, the size the
+// framework's wrappers give the host.
+int hostSizeError (int width, int height, int hostWidth, int hostHeight, float scale);
+
+// The width, in narrowest … widest, whose window at scale is nearest a host size
+// and within a pixel of it; the wanted width where it is as near as any; 0 when
+// none is within a pixel.
+int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, int narrowest, int widest);
+
 // The UI scale in percent for a window width, ties to even.
 int scalePercent (int width);
 

@@ -44,6 +44,35 @@ TEST (WindowSizing, HeightScaleAndStoredWidth)
     EXPECT_EQ (openingWidth (1234, 1424), 1234);
 }
 
+// The framework's wrappers give the host the smallest whole-pixel size holding the
+// window and round up again on the way back; the width read from a host size is
+// the one whose window that size holds.
+TEST (WindowSizing, HostSizeMapsBackToTheWidthItHolds)
+{
+    EXPECT_EQ (hostSizeError (1333, 746, 2000, 1119, 1.5f), 0);
+    EXPECT_EQ (hostSizeError (1334, 747, 2000, 1119, 1.5f), 2);
+    EXPECT_EQ (hostSizeError (1645, 921, 3290, 1842, 2.0f), 0);
+
+    struct Case
+    {
+        int hostW, hostH;
+        float scale;
+        int wanted, expected;
+    };
+    const Case cases[] = {
+        { 1543, 864, 1.25f, 1235, 1234 }, // mapped back rounded up to 1235 × 692
+        { 1999, 1119, 1.5f, 1333, 1333 }, // a pixel narrower than 1333 gives
+        { 2665, 1492, 2.0f, 1333, 1333 }, // 1332 and 1333 a pixel off each: the wanted one
+        { 2665, 1492, 2.0f, 1332, 1332 },
+        { 1125, 630, 1.5f, 751, 750 },
+        { 1100, 616, 1.5f, 734, 0 },      // below the narrowest window
+        { 2000, 1000, 1.5f, 1333, 0 },    // no window of the ratio near that size
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (widthForHostSize (c.hostW, c.hostH, c.scale, c.wanted, 750, 1424), c.expected)
+            << c.hostW << " x " << c.hostH << " at " << c.scale;
+}
+
 TEST (WindowSizing, FrameRateCapFollowsTheNumberOfOpenEditors)
 {
     const std::pair<int, int> table[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 40 }, { 4, 40 },

@@ -3,6 +3,7 @@
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
 #include "XvfbServer.h"
+#include "WindowSizing.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
@@ -10,13 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <poll.h>
@@ -144,6 +150,156 @@ std::string openRescaleAndClose (const Surroundings& surroundings, const std::st
     return problem;
 }
 
+// The sizes the UI asked the host's window for, as the host's ui:resize feature saw them.
+struct SizeRequests
+{
+    int count = 0;
+    std::string last;
+};
+
+int recordRequest (LV2UI_Feature_Handle handle, int width, int height)
+{
+    auto* requests = static_cast<SizeRequests*> (handle);
+    ++requests->count;
+    requests->last = std::to_string (width) + " x " + std::to_string (height);
+    return 0;
+}
+
+// The size the framework's LV2 wrapper asks for a width at a scale: the smallest
+// whole-pixel size that holds the window.
+std::string hostSizeFor (int width, float scale)
+{
+    return std::to_string ((int) std::ceil ((float) width * scale)) + " x "
+           + std::to_string ((int) std::ceil ((float) reso::sizing::heightFor (width) * scale));
+}
+
+// One row of the scale table: the UI opens at width (the stored window width) and
+// the host sets each scale in turn. With hostWidth, the host then sets the size
+// that width gives at the last scale through the UI's resize interface, and the
+// scale goes back to 1.
+struct ScaleSteps
+{
+    int width;
+    std::vector<float> scales;
+    int hostWidth = 0;
+};
+
+// "1333_by_1_5_2_1", "1000_by_1_5_host_1333".
+std::string nameOf (const ScaleSteps& steps)
+{
+    std::string name = std::to_string (steps.width) + "_by";
+    for (float s : steps.scales)
+    {
+        char text[16];
+        std::snprintf (text, sizeof (text), "_%g", (double) s);
+        name += text;
+    }
+    if (steps.hostWidth > 0)
+        name += "_host_" + std::to_string (steps.hostWidth);
+    std::replace (name.begin(), name.end(), '.', '_');
+    return name;
+}
+
+void PrintTo (const ScaleSteps& steps, std::ostream* os) { *os << nameOf (steps); }
+
+// Runs one row; empty when every size the UI asked for was the one expected.
+std::string runScaleSteps (const ScaleSteps& steps)
+{
+    const auto folder = std::filesystem::path (std::getenv ("HOME")) / ".config/Dravik/KIRNE";
+    std::error_code folderError; // a folder that could not be made shows in the write below
+    std::filesystem::create_directories (folder, folderError);
+    if (! (std::ofstream (folder / "window.size") << steps.width))
+        return "the stored window width could not be written";
+
+    Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
+    if (! host.loadError().empty())
+        return host.loadError();
+    if (const auto error = host.instantiate (48000.0); ! error.empty())
+        return error;
+    const auto [uiUri, binary] = host.firstUi();
+    void* library = ::dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return "the UI's binary did not load";
+    const auto* descriptor = findDescriptor (library, uiUri);
+    const kirne::test::HostWindow parent;
+    if (descriptor == nullptr || ! parent.isOpen())
+        return "no UI descriptor or no X display";
+
+    auto& urids = host.uridMap();
+    const auto scaleFactor = urids.map (LV2_UI__scaleFactor);
+    const auto floatType = urids.map (LV2_ATOM__Float);
+    float scale = 1.0f;
+    const LV2_Options_Option options[] { { LV2_OPTIONS_INSTANCE, 0, scaleFactor, sizeof (float), floatType, &scale },
+                                         { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
+    SizeRequests requests;
+    LV2UI_Resize hostResize { &requests, recordRequest };
+    const LV2_Feature map { LV2_URID__map, &urids.mapFeature };
+    const LV2_Feature unmap { LV2_URID__unmap, &urids.unmapFeature };
+    const LV2_Feature instanceAccess { LV2_INSTANCE_ACCESS_URI, host.instanceHandle() };
+    const LV2_Feature parentWindow { LV2_UI__parent, parent.parentHandle() };
+    const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
+    const LV2_Feature resizeFeature { LV2_UI__resize, &hostResize };
+    const LV2_Feature* features[] { &map, &unmap, &instanceAccess, &parentWindow, &optionsFeature, &resizeFeature, nullptr };
+    const auto ignoreWrites = [] (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {};
+
+    LV2UI_Widget widget = nullptr;
+    LV2UI_Handle ui = descriptor->instantiate (descriptor, KIRNE_LV2_URI, KIRNE_LV2_BUNDLE "/", ignoreWrites, nullptr,
+                                               &widget, features);
+    if (ui == nullptr)
+        return "the UI did not instantiate";
+    const auto* optionsInterface = static_cast<const LV2_Options_Interface*> (descriptor->extension_data (LV2_OPTIONS__interface));
+    const auto* idleInterface = static_cast<const LV2UI_Idle_Interface*> (descriptor->extension_data (LV2_UI__idleInterface));
+    const auto* uiResize = static_cast<const LV2UI_Resize*> (descriptor->extension_data (LV2_UI__resize));
+    if (optionsInterface == nullptr || idleInterface == nullptr || uiResize == nullptr)
+    {
+        descriptor->cleanup (ui);
+        return "the UI offers no options, idle or resize interface";
+    }
+
+    std::string problems;
+    const auto idle = [&] {
+        for (int i = 0; i < 5; ++i)
+            idleInterface->idle (ui);
+    };
+    const auto expect = [&] (const std::string& what, const std::string& expected) {
+        if (requests.last != expected)
+            problems += what + ": asked for " + requests.last + ", not " + expected + "; ";
+    };
+    const auto setScale = [&] (float s) {
+        scale = s;
+        optionsInterface->set (ui, options);
+        idle();
+        char what[32];
+        std::snprintf (what, sizeof (what), "at %g", (double) s);
+        expect (what, hostSizeFor (steps.width, s));
+    };
+
+    idle();
+    expect ("opening", hostSizeFor (steps.width, 1.0f));
+    if (steps.hostWidth == 0)
+        for (float s : steps.scales)
+            setScale (s);
+    else
+    {
+        scale = steps.scales.back();
+        optionsInterface->set (ui, options);
+        idle();
+        const auto set = hostSizeFor (steps.hostWidth, scale);
+        const int before = requests.count;
+        uiResize->ui_resize (ui, std::stoi (set), std::stoi (set.substr (set.find ('x') + 1)));
+        idle();
+        if (requests.count != before)
+            problems += "after the host set " + set + " the UI asked for " + requests.last + "; ";
+        scale = 1.0f;
+        optionsInterface->set (ui, options);
+        idle();
+        expect ("back at 1", hostSizeFor (steps.hostWidth, 1.0f));
+    }
+    descriptor->cleanup (ui);
+    ::dlclose (library);
+    return problems;
+}
+
 struct ChildOutcome
 {
     int signal = 0;      // what ended the child, if a signal did
@@ -153,6 +309,11 @@ struct ChildOutcome
 
 // Runs one case in a child process, so that a crash ends that case alone; its
 // report comes back through a pipe. A child still running at the deadline is killed.
+// The child runs in a process group of its own, which goes once the report is in:
+// the framework in the UI starts helper programs (gsettings) with fork and exec,
+// and under AddressSanitizer a fork taken while another thread holds the
+// allocator's lock leaves a copy that spins before exec, holding the pipe open.
+// So the report ends in a zero byte instead of at the pipe's end.
 ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 120000)
 {
     ChildOutcome outcome;
@@ -162,10 +323,11 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 
     const pid_t pid = ::fork();
     if (pid == 0)
     {
+        ::setpgid (0, 0);
         ::close (fds[0]);
-        const auto message = run();
-        [[maybe_unused]] const auto written = ::write (fds[1], message.data(), message.size());
-        ::_exit (message.empty() ? 0 : 1);
+        const auto report = run() + '\0';
+        [[maybe_unused]] const auto written = ::write (fds[1], report.data(), report.size());
+        ::_exit (report.size() == 1 ? 0 : 1);
     }
     ::close (fds[1]);
     if (pid < 0)
@@ -173,15 +335,17 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 
         ::close (fds[0]);
         return { 0, -1, "no child" };
     }
+    ::setpgid (pid, pid);
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (deadlineMs);
-    for (;;)
+    bool complete = false;
+    while (! complete)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
         struct pollfd p { fds[0], POLLIN, 0 };
         if (left <= 0 || ::poll (&p, 1, (int) left) == 0)
         {
-            ::kill (pid, SIGKILL);
+            ::kill (-pid, SIGKILL);
             outcome.message = "no answer within the deadline";
             break;
         }
@@ -191,10 +355,16 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 
             outcome.message.append (buffer, (size_t) n);
         else if (n == 0 || errno != EINTR)
             break;
+        if (const auto zero = outcome.message.find ('\0'); zero != std::string::npos)
+        {
+            outcome.message.resize (zero);
+            complete = true;
+        }
     }
     ::close (fds[0]);
     int status = 0;
     ::waitpid (pid, &status, 0);
+    ::kill (-pid, SIGKILL);
     if (WIFSIGNALED (status))
         outcome.signal = WTERMSIG (status);
     if (WIFEXITED (status))
@@ -281,4 +451,31 @@ TEST_F (UiWithoutGlx, DrawsInSoftwareRescalesAndCloses)
     EXPECT_EQ (outcome.exitCode, 0);
     EXPECT_TRUE (printed.contains ("[Scene] renderer: software (juce::Graphics) (opengl unavailable: no GLX")) << printed;
 }
+
+// The UI through the host's scale factor: the sizes it asks the host for are the
+// ones its width gives at each scale, the size the host sets is kept without a
+// request of the UI's own, and back at 1 the width is the one the host meant.
+// The opening widths are valid on the 1440 × 900 test display.
+class UiScale : public ::testing::TestWithParam<ScaleSteps>
+{
+protected:
+    kirne::test::TempHome home;
+};
+
+TEST_P (UiScale, AsksForTheSizeItsWidthGives)
+{
+    const auto outcome = inChild ([] { return runScaleSteps (GetParam()); });
+    EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal);
+    EXPECT_EQ (outcome.message, "");
+}
+
+INSTANTIATE_TEST_SUITE_P (Steps, UiScale,
+                          ::testing::Values (ScaleSteps { 750, { 1.25f, 1.0f } }, ScaleSteps { 1000, { 1.5f, 2.0f, 1.0f } },
+                                             ScaleSteps { 1234, { 1.5f, 2.0f, 1.0f } }, ScaleSteps { 1234, { 1.25f, 1.0f } },
+                                             ScaleSteps { 1333, { 1.5f, 2.0f, 1.0f } },
+                                             ScaleSteps { 1333, { 2.0f, 1.5f, 1.25f, 1.0f } },
+                                             ScaleSteps { 1424, { 1.5f, 2.0f, 1.0f } }, ScaleSteps { 1000, { 1.25f }, 1234 },
+                                             ScaleSteps { 1000, { 1.5f }, 1234 }, ScaleSteps { 1000, { 1.5f }, 1333 },
+                                             ScaleSteps { 1000, { 2.0f }, 1333 }, ScaleSteps { 1000, { 1.0f }, 1100 }),
+                          [] (const auto& row) { return nameOf (row.param); });
 } // namespace
