@@ -179,30 +179,31 @@ TEST_F (SeveralEditors, OpenRescaleAndCloseInAnyOrderWhileAudioRuns)
     }
 }
 
-// One context held on the render thread until the display falls back to the
-// software renderer, while the other editors' contexts wait behind it, draw
-// and close. The framework can end that frame with the held context still
-// current on its thread; the display then lets go of it while the same thread
-// goes on to draw the other editors.
+// One editor's context held on the render thread until its display falls back
+// to the software renderer, while the other editors draw on that thread with
+// OpenGL and then close. The framework can end that frame with the held
+// context still current on its thread; the display then lets go of it while
+// the same thread goes on to draw the other editors.
 TEST_F (SeveralEditors, AContextPendingPastTheDeadlineIsLeftSafelyWhileOthersOpenAndClose)
 {
     const FallbackWatch log;
     std::mt19937 random (5);
     for (int round = 0; round < 3; ++round)
     {
+        for (size_t i = 1; i < slots.size(); ++i)
+            open (slots[i]);
+        for (size_t i = 1; i < slots.size(); ++i)
+            ASSERT_TRUE (kirne::test::runLoopUntil ([this, i] { return renderer (slots[i])->ready(); }, 60000))
+                << round << ": " << renderer (slots[i])->describe();
+
         const int before = log.fallbacks();
         kirne::test::holdNextSetUp();
-        openAll();
+        open (slots[0]);
         ASSERT_TRUE (kirne::test::runLoopUntil ([&log, before] { return log.fallbacks() > before; }, 60000)) << round;
         ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return allSettled(); }, 60000)) << round;
+        EXPECT_STREQ (renderer (slots[0])->name(), "software") << round;
         rescaleAll();
         closeAllInRandomOrder (random);
     }
-
-    // The render thread still serves new editors afterwards.
-    openAll();
-    for (const auto& s : slots)
-        EXPECT_TRUE (kirne::test::runLoopUntil ([&s] { return renderer (s)->ready(); }, 60000))
-            << renderer (s)->describe();
 }
 } // namespace

@@ -44,6 +44,12 @@ bool runQueueUpToHere (int timeoutMs)
 }
 } // namespace
 
+bool settleHostedWindows (int timeoutMs)
+{
+    deliverPendingXEvents();
+    return runQueueUpToHere (timeoutMs);
+}
+
 bool closeHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> editor, int timeoutMs)
 {
     if (editor == nullptr)

@@ -16,4 +16,10 @@ namespace kirne::test
 // behind the calls already in it, and only then is the editor deleted. False when
 // the marker did not come round within timeoutMs; the editor is deleted either way.
 bool closeHostedEditor (std::unique_ptr<juce::AudioProcessorEditor> editor, int timeoutMs = 10000);
+
+// Lets the hosting settle as it does before a person can close a window: the X
+// events waiting are handed to the framework and the message queue is run up to
+// a marker posted behind the calls they made. False when the marker did not come
+// round within timeoutMs.
+bool settleHostedWindows (int timeoutMs = 10000);
 } // namespace kirne::test

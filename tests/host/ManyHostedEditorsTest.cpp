@@ -1,4 +1,5 @@
 #include "BuiltBundle.h"
+#include "HostedEditor.h"
 #include "PluginSession.h"
 #include "Renderer.h"
 #include "RunLoopUntil.h"
@@ -172,6 +173,11 @@ TEST_F (ManyHostedEditors, OpenRescaleAndCloseInAnyOrderWhileAudioRuns)
     {
         openAll();
         rescaleAll();
+        // As a host's windows have settled by the time a person closes one. The
+        // framework's embedding answers each resize of the plug-in's window with a
+        // call that holds a pointer to itself, and one still queued when the window
+        // is deleted runs on freed memory, for any plug-in.
+        ASSERT_TRUE (kirne::test::settleHostedWindows());
         std::shuffle (order.begin(), order.end(), random);
         for (size_t k = 0; k < order.size(); ++k)
         {
