@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,7 +22,9 @@
 // resident the process's resident set;
 // _20 and _all after that many cycles, against the heap after one warm-up
 // cycle; _deleted once every instance is gone, against the heap before the
-// first was made (the driver's one-time set-up included). Needs a display (xvfb-run).
+// first was made (the driver's one-time set-up included); stalls_over_500ms and
+// longest_stall_ms, how the message thread was held up meanwhile. Needs a
+// display (xvfb-run).
 namespace
 {
 constexpr int width = 1000, height = 560;
@@ -50,6 +53,32 @@ struct Heap
         const auto info = ::mallinfo2();
         return { megabytes (info.uordblks + info.hblkhd), megabytes (info.arena + info.hblkhd), megabytes (residentBytes()) };
     }
+};
+
+// How long the message thread was held up between two ticks of a 100 Hz timer:
+// the number of hold-ups over half a second, and the longest.
+class StallWatch : private juce::Timer
+{
+public:
+    StallWatch() { startTimer (10); }
+    ~StallWatch() override { stopTimer(); }
+
+    int stalls = 0;
+    double longestMs = 0.0;
+
+private:
+    void timerCallback() override
+    {
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        if (last > 0.0)
+        {
+            longestMs = std::max (longestMs, now - last);
+            stalls += now - last > 500.0 ? 1 : 0;
+        }
+        last = now;
+    }
+
+    double last = 0.0;
 };
 
 void useTemporaryHome()
@@ -175,6 +204,7 @@ void EditorCycles (benchmark::State& state)
         if (! cycle (instances, early))
             state.SkipWithError ("an editor did not draw");
         const auto base = Heap::now();
+        const StallWatch watch;
         for (int i = 1; i <= cycles; ++i)
         {
             if (! cycle (instances, early))
@@ -183,6 +213,12 @@ void EditorCycles (benchmark::State& state)
                 setCounters (state, "20", base);
             if (i == cycles && cycles != 20)
                 setCounters (state, "all", base);
+        }
+        // Closing before the first frame holds the message thread on purpose.
+        if (! early)
+        {
+            state.counters["stalls_over_500ms"] = watch.stalls;
+            state.counters["longest_stall_ms"] = watch.longestMs;
         }
         instances.clear();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
