@@ -65,6 +65,24 @@ const LV2UI_Descriptor* findDescriptor (void* library, const std::string& uri)
 using OpenCheck = std::function<std::string (const kirne::test::HostWindow& parent, void* widget,
                                               const std::function<void()>& idle)>;
 
+// The plug-in instantiated in the host and its UI's binary loaded, with the UI's
+// descriptor; empty when all of that went well.
+std::string loadUi (Lv2Host& host, void*& library, const LV2UI_Descriptor*& descriptor)
+{
+    if (! host.loadError().empty())
+        return host.loadError();
+    if (const auto error = host.instantiate (48000.0); ! error.empty())
+        return error;
+    const auto [uiUri, binary] = host.firstUi();
+    if (binary.empty())
+        return "the bundle declares no UI";
+    library = ::dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return "the UI's binary did not load: " + std::string (::dlerror());
+    descriptor = findDescriptor (library, uiUri);
+    return descriptor == nullptr ? "no UI descriptor for " + uiUri : "";
+}
+
 // Loads the plug-in, then, in the surroundings given, opens the bundle's UI as a
 // plain LV2 host does: parent window, instance access and a scale factor among
 // its options, agreeing to every size the UI asks for. It then sets another
@@ -75,19 +93,10 @@ std::string openRescaleAndClose (const Surroundings& surroundings, const std::st
                                  const OpenCheck& check = nullptr)
 {
     Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
-    if (! host.loadError().empty())
-        return host.loadError();
-    if (const auto error = host.instantiate (48000.0); ! error.empty())
+    void* library = nullptr;
+    const LV2UI_Descriptor* descriptor = nullptr;
+    if (const auto error = loadUi (host, library, descriptor); ! error.empty())
         return error;
-    const auto [uiUri, binary] = host.firstUi();
-    if (binary.empty())
-        return "the bundle declares no UI";
-    void* library = ::dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        return "the UI's binary did not load: " + std::string (::dlerror());
-    const auto* descriptor = findDescriptor (library, uiUri);
-    if (descriptor == nullptr)
-        return "no UI descriptor for " + uiUri;
     const kirne::test::HostWindow parent;
     if (! parent.isOpen())
         return "no X display";
@@ -212,18 +221,13 @@ std::string runScaleSteps (const ScaleSteps& steps)
         return "the stored window width could not be written";
 
     Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
-    if (! host.loadError().empty())
-        return host.loadError();
-    if (const auto error = host.instantiate (48000.0); ! error.empty())
+    void* library = nullptr;
+    const LV2UI_Descriptor* descriptor = nullptr;
+    if (const auto error = loadUi (host, library, descriptor); ! error.empty())
         return error;
-    const auto [uiUri, binary] = host.firstUi();
-    void* library = ::dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        return "the UI's binary did not load";
-    const auto* descriptor = findDescriptor (library, uiUri);
     const kirne::test::HostWindow parent;
-    if (descriptor == nullptr || ! parent.isOpen())
-        return "no UI descriptor or no X display";
+    if (! parent.isOpen())
+        return "no X display";
 
     auto& urids = host.uridMap();
     const auto scaleFactor = urids.map (LV2_UI__scaleFactor);
