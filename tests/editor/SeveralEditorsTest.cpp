@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "RunLoopUntil.h"
 #include "RureRuvodu.h"
+#include "SanitizerBuild.h"
 #include "ShaderSeam.h"
 #include "TempHome.h"
 
@@ -170,7 +171,7 @@ protected:
 TEST_F (SeveralEditors, OpenRescaleAndCloseInAnyOrderWhileAudioRuns)
 {
     std::mt19937 random (11);
-    for (int round = 0; round < 4; ++round)
+    for (int round = 0; round < (kirne::test::sanitizerBuild ? 1 : 4); ++round)
     {
         openAll();
         ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return allSettled(); }, 60000)) << round;
@@ -188,7 +189,7 @@ TEST_F (SeveralEditors, AContextPendingPastTheDeadlineIsLeftSafelyWhileOthersOpe
 {
     const FallbackWatch log;
     std::mt19937 random (5);
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < (kirne::test::sanitizerBuild ? 1 : 3); ++round)
     {
         for (size_t i = 1; i < slots.size(); ++i)
             open (slots[i]);
@@ -202,7 +203,10 @@ TEST_F (SeveralEditors, AContextPendingPastTheDeadlineIsLeftSafelyWhileOthersOpe
         ASSERT_TRUE (kirne::test::runLoopUntil ([&log, before] { return log.fallbacks() > before; }, 60000)) << round;
         ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return allSettled(); }, 60000)) << round;
         EXPECT_STREQ (renderer (slots[0])->name(), "software") << round;
-        rescaleAll();
+        // Under AddressSanitizer the software display rescaled to twice its size
+        // paints for minutes; the first test rescales there.
+        if (! kirne::test::sanitizerBuild)
+            rescaleAll();
         closeAllInRandomOrder (random);
     }
 }

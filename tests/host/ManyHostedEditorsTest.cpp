@@ -2,6 +2,7 @@
 #include "HostedEditor.h"
 #include "PluginSession.h"
 #include "Renderer.h"
+#include "SanitizerBuild.h"
 #include "RunLoopUntil.h"
 #include "TempHome.h"
 
@@ -169,7 +170,7 @@ TEST_F (ManyHostedEditors, OpenRescaleAndCloseInAnyOrderWhileAudioRuns)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
 
-    for (int round = 0; round < 8; ++round)
+    for (int round = 0; round < (kirne::test::sanitizerBuild ? 2 : 8); ++round)
     {
         openAll();
         rescaleAll();
