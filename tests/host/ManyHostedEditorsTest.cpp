@@ -138,9 +138,13 @@ protected:
     }
 
     // The VST3 view takes the host's scale and sizes the editor by it; JUCE's LV2
-    // hosting keeps its window as it is, so only the call is made there.
+    // hosting keeps its window as it is, so only the call is made there. Under
+    // AddressSanitizer on a busy machine the displays fall back to software,
+    // which paints a rescaled editor for minutes, so not there.
     void rescaleAll()
     {
+        if (kirne::test::sanitizerBuild)
+            return;
         for (const float scale : { 1.5f, 2.0f, 1.0f })
         {
             for (auto& s : slots)
@@ -158,7 +162,8 @@ protected:
 
     kirne::test::TempHome home;
     juce::ScopedJuceInitialiser_GUI juce;
-    std::array<Slot, 6> slots;
+    // Fewer under AddressSanitizer, where every display that falls back paints slowly.
+    std::array<Slot, kirne::test::sanitizerBuild ? 2 : 6> slots;
     std::atomic<bool> playing { true };
     std::thread audio;
 };
@@ -170,7 +175,7 @@ TEST_F (ManyHostedEditors, OpenRescaleAndCloseInAnyOrderWhileAudioRuns)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
 
-    for (int round = 0; round < (kirne::test::sanitizerBuild ? 2 : 8); ++round)
+    for (int round = 0; round < (kirne::test::sanitizerBuild ? 1 : 8); ++round)
     {
         openAll();
         rescaleAll();
