@@ -359,7 +359,11 @@ TEST_F (StandaloneProgram, StartsOverHostileSettingsAndLeavesThemUntouched)
 // file been refused, as a fresh start makes it.
 TEST_F (StandaloneProgram, RestoresItsWindowPlaceAndStateOnTheNextStart)
 {
-    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "needs an X display (xvfb-run)";
+    // An X server of its own: the moves and clicks go by screen position, where
+    // another test's window could open meanwhile on a shared one.
+    const kirne::test::XvfbServer server ({});
+    ASSERT_FALSE (server.display().empty()) << server.problem();
+    const kirne::test::ScopedVariable display ("DISPLAY", server.display());
     ASSERT_FALSE (settings.exists());
     {
         Program program (KIRNE_STANDALONE_PROGRAM, homePath(), homePath(), output());
