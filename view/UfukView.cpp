@@ -5,6 +5,7 @@
 #include "Motion.h"
 #include "Paint.h"
 #include "Parameters.h"
+#include "PeerViewable.h"
 #include "PluginProcessor.h"
 #include "ScenePaint.h"
 #include "SceneRendererGL.h"
@@ -20,6 +21,8 @@ namespace reso::ui
 namespace
 {
 constexpr double FALLBACK_MS = 3000.0;
+// How long the display server's word that the window is shown holds while drawing.
+constexpr double SERVER_ASK_MS = 250.0;
 
 double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
 } // namespace
@@ -74,6 +77,7 @@ void UfukView::start(juce::Component& hostComponent, bool forceSoftware)
     lastClock = 0.0;
     clockAcc = 0.0;
     idle = false;
+    serverAskedMs = 0.0;
     startTimerHz(60);
     updateWellBounds();
 }
@@ -142,7 +146,7 @@ void UfukView::chooseRenderer(bool forceSoftware)
 void UfukView::onClock()
 {
     auto* peer = getPeer();
-    if (! isShowing() || peer == nullptr || peer->isMinimised())
+    if (! isShowing() || peer == nullptr || peer->isMinimised() || ! serverShowsWindow(*peer))
     {
         if (! idle)
         {
@@ -183,6 +187,19 @@ void UfukView::onClock()
     const double dt = tickSeconds(clockAcc);
     clockAcc = 0.0;
     tick(dt);
+}
+
+// Asked on every idle callback, so that drawing comes back within one of them,
+// and while drawing no more often than every SERVER_ASK_MS, not once a frame.
+bool UfukView::serverShowsWindow(const juce::ComponentPeer& peer)
+{
+    const double now = nowMs();
+    if (idle || now - serverAskedMs >= SERVER_ASK_MS)
+    {
+        serverAskedMs = now;
+        serverShows = peerViewable(peer);
+    }
+    return serverShows;
 }
 
 void UfukView::tick(double dt)

@@ -117,6 +117,9 @@ public:
     int hoverBand = -1, hoverEdge = -1, dragBand = -1, dragEdge = -1;
     std::array<EdgeMode, 2> edgeModes {};
     bool idle = false;
+    // The display server's last word on whether the window is shown, and when it was asked.
+    bool serverShows = true;
+    double serverAskedMs = 0.0;
     bool layersDirty = true;
     int fpsCap = 0;
     double lastClock = 0.0, clockAcc = 0.0, stepAcc = 0.0, glCreatedMs = 0.0;
@@ -132,6 +135,7 @@ public:
 
 private:
     void timerCallback() override { onClock(); }
+    bool serverShowsWindow(const juce::ComponentPeer& peer);
     float plain(const juce::RangedAudioParameter* p) const;
     float plain(const char* id) const;
     void writePlain(juce::RangedAudioParameter* p, float value);

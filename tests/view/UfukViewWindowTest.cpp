@@ -1,3 +1,4 @@
+#include "ForeignWindow.h"
 #include "GLHost.h"
 #include "ShaderSeam.h"
 #include "ViewFixture.h"
@@ -135,6 +136,44 @@ TEST_F(Window, IdleWhileHiddenAndStillWhileMarked)
     juce::Thread::sleep(40);
     view->onClock();
     EXPECT_EQ(view->tickCount, shownTicks + 2);
+}
+
+// A host may hide its own window, which holds the plug-in's, instead of closing
+// it: the framework still calls the view showing, but the display server says
+// its window cannot be seen, and the view idles as it does when hidden.
+TEST_F(ViewFixture, IdlesWhileTheHostHidesTheWindowHoldingIt)
+{
+    ForeignWindow hostWindow(1000, 560);
+    ASSERT_NE(hostWindow.handle(), nullptr);
+    host.addToDesktop(0, hostWindow.handle());
+    struct OffDesktop
+    {
+        juce::Component& c;
+        ~OffDesktop() { c.removeFromDesktop(); }
+    } offDesktop { host };
+    host.setVisible(true);
+    view->start(host, true);
+    ASSERT_TRUE(runLoopUntil([this] { return view->tickCount >= 3; }));
+
+    hostWindow.setMapped(false);
+    ASSERT_TRUE(host.isShowing());
+    ASSERT_TRUE(runLoopUntil([this] { return view->idle; }));
+    EXPECT_EQ(view->clockIntervalMs(), 250);
+    const auto hiddenTicks = view->tickCount;
+    for (int i = 0; i < 3; ++i)
+    {
+        view->onClock();
+        juce::Thread::sleep(40);
+    }
+    EXPECT_EQ(view->tickCount, hiddenTicks);
+
+    // Drawing comes back on the first idle callback after the window shows.
+    hostWindow.setMapped(true);
+    view->onClock();
+    EXPECT_FALSE(view->idle);
+    EXPECT_EQ(view->clockIntervalMs(), 16);
+    EXPECT_TRUE(runLoopUntil([this, hiddenTicks] { return view->tickCount > hiddenTicks; }));
+    view->stop();
 }
 
 // Off screen the context never comes: 3000 ms after attaching it is given up.
