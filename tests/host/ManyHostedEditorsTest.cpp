@@ -1,4 +1,5 @@
 #include "BuiltBundle.h"
+#include "HostedAudio.h"
 #include "HostedEditor.h"
 #include "PluginSession.h"
 #include "Renderer.h"
@@ -9,11 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <random>
-#include <thread>
 
 namespace
 {
@@ -47,15 +47,14 @@ protected:
             slots[i].format = i % 2 == 0 ? "vst3" : "lv2";
             load (slots[i]);
         }
-        audio = std::thread ([this] { play(); });
+        audio = std::make_unique<kirne::test::HostedAudio> (block, [this] (const auto& signal, auto& midi) { play (signal, midi); });
     }
 
     ~ManyHostedEditors() override
     {
         for (auto& s : slots)
             close (s);
-        playing = false;
-        audio.join();
+        audio.reset();
         for (auto& s : slots)
             unload (s);
     }
@@ -81,31 +80,15 @@ protected:
             gone->processor().releaseResources();
     }
 
-    // Noise and three tones, a block every 10 ms.
-    void play()
+    // The same block through every instance.
+    void play (const juce::AudioBuffer<float>& signal, juce::MidiBuffer& midi)
     {
-        juce::AudioBuffer<float> buffer (2, block);
-        juce::MidiBuffer midi;
-        juce::Random random (1);
-        double phase = 0.0;
-        while (playing)
+        for (auto& s : slots)
         {
-            for (auto& s : slots)
-            {
-                for (int i = 0; i < block; ++i)
-                {
-                    const double t = (phase + i) / 48000.0;
-                    const auto v = (float) (0.05 * (random.nextFloat() - 0.5) + 0.2 * std::sin (2 * M_PI * 440 * t)
-                                            + 0.1 * std::sin (2 * M_PI * 2500 * t) + 0.1 * std::sin (2 * M_PI * 7000 * t));
-                    buffer.setSample (0, i, v);
-                    buffer.setSample (1, i, v);
-                }
-                const std::lock_guard<std::mutex> guard (s.lock);
-                if (s.session != nullptr)
-                    s.session->processor().processBlock (buffer, midi);
-            }
-            phase += block;
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            scratch.makeCopyOf (signal, true);
+            const std::lock_guard<std::mutex> guard (s.lock);
+            if (s.session != nullptr)
+                s.session->processor().processBlock (scratch, midi);
         }
     }
 
@@ -164,8 +147,8 @@ protected:
     juce::ScopedJuceInitialiser_GUI juce;
     // Fewer under AddressSanitizer, where every display that falls back paints slowly.
     std::array<Slot, kirne::test::sanitizerBuild ? 2 : 6> slots;
-    std::atomic<bool> playing { true };
-    std::thread audio;
+    juce::AudioBuffer<float> scratch { 2, block }; // the audio thread's
+    std::unique_ptr<kirne::test::HostedAudio> audio;
 };
 
 TEST_F (ManyHostedEditors, OpenRescaleAndCloseInAnyOrderWhileAudioRuns)
