@@ -5,6 +5,8 @@
 #include "Paint.h"
 #include "WindowSizing.h"
 
+#include <cmath>
+
 namespace reso
 {
 namespace
@@ -184,13 +186,27 @@ void RureRuvodu::resized()
         return;
     }
 
-    content->setTransform (juce::AffineTransform::scale ((float) getWidth() / (float) sizing::canvasWidth));
+    const auto place = sizing::canvasPlace (getWidth(), getHeight());
+    content->setTransform (juce::AffineTransform::scale (place.scale).translated ((float) place.x, (float) place.y));
     content->setBounds (0, 0, sizing::canvasWidth, sizing::canvasHeight);
     processor.uiW.exchange (getWidth());
     processor.uiH.exchange (getHeight());
     processor.uiSizeKnown.store (true);
     view->updateWellBounds();
     layoutFamily();
+}
+
+void RureRuvodu::paint (juce::Graphics& g)
+{
+    // Around a canvas that does not fill the window, and under its edge where it
+    // covers a pixel only in part, the window shows the canvas's own ground.
+    const auto canvas = content->getLocalBounds().toFloat().transformedBy (content->getTransform());
+    const auto covered = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (canvas.getX()),
+                                                                   (int) std::ceil (canvas.getY()),
+                                                                   (int) std::floor (canvas.getRight()),
+                                                                   (int) std::floor (canvas.getBottom()));
+    g.excludeClipRegion (covered);
+    g.fillAll (chrome::col (0x16171A, 1.0f));
 }
 
 void RureRuvodu::setScaleFactor (float newScale)

@@ -29,7 +29,8 @@
 namespace reso
 {
 // The plug-in's one view: a 1000 × 560 canvas scaled by width / 1000, kept at
-// that ratio between 750 and the widest the screen allows, driven by one 60 Hz timer.
+// that ratio between 750 and the widest the screen allows, driven by one 60 Hz
+// timer. A window the host sizes to another shape shows all of the canvas.
 class RureRuvodu : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -49,7 +50,7 @@ public:
     ~RureRuvodu() override;
 
     void visibilityChanged() override;
-    void paint (juce::Graphics&) override {}
+    void paint (juce::Graphics& g) override;
     void resized() override;
     void setScaleFactor (float newScale) override;
     void parentSizeChanged() override;

@@ -52,6 +52,18 @@ int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, in
     return best;
 }
 
+CanvasPlace canvasPlace (int width, int height)
+{
+    const auto w = (long long) width, h = (long long) height;
+    const float byWidth = (float) width / (float) canvasWidth;
+    if (std::llabs (h * canvasWidth - w * canvasHeight) <= canvasWidth)
+        return { byWidth, 0, 0 };
+    if (w * canvasHeight < h * canvasWidth)
+        return { byWidth, 0, (int) std::floor ((height - canvasHeight * (double) width / canvasWidth) / 2.0) };
+    return { (float) height / (float) canvasHeight,
+             (int) std::floor ((width - canvasWidth * (double) height / canvasHeight) / 2.0), 0 };
+}
+
 int scalePercent (int width)
 {
     return (int) std::nearbyint (width * 100.0 / canvasWidth);

@@ -34,6 +34,18 @@ int hostSizeError (int width, int height, int hostWidth, int hostHeight, float s
 // none is within a pixel.
 int widthForHostSize (int hostWidth, int hostHeight, float scale, int wanted, int narrowest, int widest);
 
+// Where the canvas sits in a window of width × height: its scale and its top
+// left corner. Where the height is the width's own to within a pixel it fills the
+// width from the top left; a window a host sized to another shape gets the canvas
+// scaled by the smaller ratio, so that all of it shows, centred on whole pixels.
+struct CanvasPlace
+{
+    float scale = 1.0f;
+    int x = 0;
+    int y = 0;
+};
+CanvasPlace canvasPlace (int width, int height);
+
 // The UI scale in percent for a window width, ties to even.
 int scalePercent (int width);
 

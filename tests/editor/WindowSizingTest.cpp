@@ -73,6 +73,33 @@ TEST (WindowSizing, HostSizeMapsBackToTheWidthItHolds)
             << c.hostW << " x " << c.hostH << " at " << c.scale;
 }
 
+// The canvas fills the width where the height is the width's own to within a
+// pixel, as the editor's own sizes and the wrappers' rounding give it; any other
+// shape gets the smaller ratio, centred on whole pixels.
+TEST (WindowSizing, CanvasPlaceInAWindowOfAnyShape)
+{
+    struct Case
+    {
+        int w, h;
+        float scale;
+        int x, y;
+    };
+    const Case cases[] = {
+        { 1000, 560, 1.0f, 0, 0 },         { 1234, 691, 1.234f, 0, 0 }, { 1234, 692, 1.234f, 0, 0 },
+        { 1235, 691, 1.235f, 0, 0 },       { 1999, 1119, 1.999f, 0, 0 }, { 1000, 562, 1.0f, 0, 1 },
+        { 1234, 690, 690.0f / 560.0f, 0, 0 }, // 691.04 high at its width: more than a pixel off
+        { 1900, 966, 966.0f / 560.0f, 87, 0 }, { 1300, 966, 1.3f, 0, 119 }, { 1200, 666, 666.0f / 560.0f, 5, 0 },
+        { 1000, 594, 1.0f, 0, 17 },        { 750, 1000, 0.75f, 0, 290 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto place = canvasPlace (c.w, c.h);
+        EXPECT_FLOAT_EQ (place.scale, c.scale) << c.w << " x " << c.h;
+        EXPECT_EQ (place.x, c.x) << c.w << " x " << c.h;
+        EXPECT_EQ (place.y, c.y) << c.w << " x " << c.h;
+    }
+}
+
 TEST (WindowSizing, FrameRateCapFollowsTheNumberOfOpenEditors)
 {
     const std::pair<int, int> table[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 40 }, { 4, 40 },
