@@ -1,3 +1,4 @@
+#include "PeerViewable.h"
 #include "PluginProcessor.h"
 #include "SceneRendererGL.h"
 #include "SceneRendererSoft.h"
@@ -121,8 +122,30 @@ void BM_FurnitureRebuildAndRepaint(benchmark::State& state)
         cache->paint(g);
     }
 }
+
+// The questions the view's clock asks the X server about its window, one round
+// trip each: whether it is minimised (every callback) and whether the server
+// shows it (every idle callback, and while drawing at most four times a second).
+// Needs a display (xvfb-run).
+void BM_WindowQuestion(benchmark::State& state)
+{
+    juce::Component window;
+    window.setSize(100, 100);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    const bool viewable = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(viewable ? reso::ui::peerViewable(*peer) : peer->isMinimised());
+}
 } // namespace
 
+BENCHMARK(BM_WindowQuestion)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FeedAndTracker)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paint)->Args({ 0, 1 })->Args({ 0, 2 })->Args({ 1, 1 })->Args({ 1, 2 })->Unit(benchmark::kMillisecond);
@@ -130,6 +153,9 @@ BENCHMARK(BM_FurnitureRebuildAndRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
+    // The framework installs its X error handlers only for an application; a
+    // window on a bare X server would otherwise end the process on BadAtom.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -85,6 +85,8 @@ TEST_P (HiddenHostedEditor, StopsDrawingWhileItsWindowIsHiddenAndDrawsAgainWhenS
     ASSERT_TRUE (framesFlow()) << "no frames while shown";
 
     window->setVisible (false);
+    // As a host's toolkit does, the request goes to the X server at once.
+    ASSERT_TRUE (kirne::test::settleHostedWindows());
     const auto hidden = GLThreadUse::now();
     const double hiddenMs = nowMs();
     auto last = hidden;
@@ -109,6 +111,7 @@ TEST_P (HiddenHostedEditor, StopsDrawingWhileItsWindowIsHiddenAndDrawsAgainWhenS
     EXPECT_LT (end.cpuSeconds - last.cpuSeconds, 0.05 * (nowMs() - lastWakeMs) / 1000.0);
 
     window->setVisible (true);
+    ASSERT_TRUE (kirne::test::settleHostedWindows());
     EXPECT_TRUE (framesFlow()) << "no frames after showing again";
 }
 
