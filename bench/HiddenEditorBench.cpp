@@ -86,16 +86,18 @@ void HiddenEditor (benchmark::State& state, const char* format)
         window->setUsingNativeTitleBar (false);
         window->setContentNonOwned (editor.get(), true);
         window->setVisible (true);
-        // The intro has played and the display draws with OpenGL.
-        if (! kirne::test::runLoopUntil ([] { return kirne::test::GLThreadUse::now().renderThreads > 0; }))
+        if (kirne::test::runLoopUntil ([] { return kirne::test::GLThreadUse::now().renderThreads > 0; }))
+        {
+            // Past the intro, with the display drawing through OpenGL.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2000);
+            measure (state, "shown", phaseMs);
+            show (*window, false);
+            measure (state, "hidden", phaseMs);
+            show (*window, true);
+            measure (state, "shown_again", phaseMs);
+        }
+        else
             state.SkipWithError ("the editor does not draw with OpenGL");
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2000);
-
-        measure (state, "shown", phaseMs);
-        show (*window, false);
-        measure (state, "hidden", phaseMs);
-        show (*window, true);
-        measure (state, "shown_again", phaseMs);
 
         window.reset();
         editor->getAudioProcessor()->editorBeingDeleted (editor.get());
