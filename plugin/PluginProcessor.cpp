@@ -90,8 +90,14 @@ int ViziVidudodiv::reportedQualityIndex() const
     return qualityChoice (quality->convertFrom0to1 (quality->getValue()));
 }
 
+// The LV2 wrapper writes the host's enabled port into the bypass parameter on
+// every block, and reads an unconnected port as enabled, which would undo the
+// user's own "bypass" at once. There the parameter stays the user's; the host's
+// bypass then comes as processBlockBypassed.
 juce::AudioProcessorParameter* ViziVidudodiv::getBypassParameter() const
 {
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
     return apvts.getParameter ("bypass");
 }
 
