@@ -3,6 +3,7 @@
 #include "DravikResizeCorner.h"
 #include "OpeningWidth.h"
 #include "Paint.h"
+#include "QueuedXEvents.h"
 #include "WindowSizing.h"
 
 #include <cmath>
@@ -229,6 +230,12 @@ void RureRuvodu::visibilityChanged()
 {
     if (isShowing())
         limitToFit();
+}
+
+void RureRuvodu::timerCallback()
+{
+    tickUi();
+    ui::deliverQueuedXEvents();
 }
 
 void RureRuvodu::tickUi()

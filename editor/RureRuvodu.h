@@ -98,7 +98,7 @@ public:
     int lastOpenCount = -1;
 
 private:
-    void timerCallback() override { tickUi(); }
+    void timerCallback() override;
     void applyStartingWidth();
     void limitToFit();
     void onStripHit (ui::StripPanel::Hit hit);

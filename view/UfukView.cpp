@@ -7,6 +7,7 @@
 #include "Parameters.h"
 #include "PeerViewable.h"
 #include "PluginProcessor.h"
+#include "QueuedXEvents.h"
 #include "ScenePaint.h"
 #include "SceneRendererGL.h"
 #include "SceneRendererSoft.h"
@@ -143,10 +144,15 @@ void UfukView::chooseRenderer(bool forceSoftware)
     repaint();
 }
 
+void UfukView::timerCallback()
+{
+    onClock();
+    deliverQueuedXEvents();
+}
+
 void UfukView::onClock()
 {
-    auto* peer = getPeer();
-    if (! isShowing() || peer == nullptr || peer->isMinimised() || ! serverShowsWindow(*peer))
+    if (! windowShows())
     {
         if (! idle)
         {
@@ -189,15 +195,26 @@ void UfukView::onClock()
     tick(dt);
 }
 
-// Asked on every idle callback, so that drawing comes back within one of them,
-// and while drawing no more often than every SERVER_ASK_MS, not once a frame.
-bool UfukView::serverShowsWindow(const juce::ComponentPeer& peer)
+// The framework's visible flags are read on every callback. The display
+// server's answers (minimised, viewable) each cost a round trip on the
+// connection the host's loop watches, and input that arrives during one is read
+// into Xlib's queue and waits there: so they are asked on every idle callback,
+// for drawing to come back within one, and while drawing at most every
+// SERVER_ASK_MS, not once a frame.
+bool UfukView::windowShows()
 {
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return false;
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+
     const double now = nowMs();
     if (idle || now - serverAskedMs >= SERVER_ASK_MS)
     {
         serverAskedMs = now;
-        serverShows = peerViewable(peer);
+        serverShows = ! peer->isMinimised() && peerViewable(*peer);
     }
     return serverShows;
 }

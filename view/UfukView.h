@@ -117,7 +117,8 @@ public:
     int hoverBand = -1, hoverEdge = -1, dragBand = -1, dragEdge = -1;
     std::array<EdgeMode, 2> edgeModes {};
     bool idle = false;
-    // The display server's last word on whether the window is shown, and when it was asked.
+    // The display server's last word on whether the window is shown (not
+    // minimised, viewable), and when it was asked.
     bool serverShows = true;
     double serverAskedMs = 0.0;
     bool layersDirty = true;
@@ -134,8 +135,9 @@ public:
     int resCount = 0;
 
 private:
-    void timerCallback() override { onClock(); }
-    bool serverShowsWindow(const juce::ComponentPeer& peer);
+    void timerCallback() override;
+    // Whether the window can be seen: visible up to its peer, not minimised, viewable.
+    bool windowShows();
     float plain(const juce::RangedAudioParameter* p) const;
     float plain(const char* id) const;
     void writePlain(juce::RangedAudioParameter* p, float value);
