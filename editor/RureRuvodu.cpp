@@ -120,7 +120,8 @@ RureRuvodu::RureRuvodu (ViziVidudodiv& p)
 RureRuvodu::~RureRuvodu()
 {
     stopTimer();
-    rememberClosedWidth (getWidth());
+    // The canvas's width, which is the window's wherever the host kept the ratio.
+    rememberClosedWidth ((int) std::lround (sizing::canvasPlace (getWidth(), getHeight()).scale * sizing::canvasWidth));
     view->stop();
     processor.editState.onChange = nullptr;
     --openEditors;
@@ -141,9 +142,14 @@ void RureRuvodu::applyStartingWidth()
     const int wanted = wantedOpeningWidth (processor);
 
     // In this order: the framework's setConstrainer makes a new corner of its own.
-    setConstrainer (&constrainer);
+    // The LV2 wrapper lays the host's whole area down through the editor's
+    // constrainer, which would snap it back to the ratio and leave the rest of the
+    // host's window black; there the editor takes any size and letterboxes the
+    // canvas, and only the resize corner keeps the ratio.
+    const bool hostLaysOut = processor.wrapperType == juce::AudioProcessor::wrapperType_LV2;
+    setConstrainer (hostLaysOut ? nullptr : &constrainer);
     setResizable (true, true);
-    dravik::ui::DravikResizeCorner::adopt (*this);
+    dravik::ui::DravikResizeCorner::adopt (*this, &constrainer);
 
     const int width = sizing::openingWidth (wanted, fitMaxWidth());
     setSize (width, sizing::heightFor (width));

@@ -15,10 +15,11 @@ public:
     ~DravikResizeCorner() override;
 
     // Replaces the framework corner an audio plug-in editor made for itself
-    // (setResizable) by a kit corner in the same place. False when the editor
-    // has no corner; true when it already has a kit corner.
+    // (setResizable) by a kit corner in the same place, which drags through the
+    // editor's constrainer or, when given, its own. False when the editor has no
+    // corner; true when it already has a kit corner.
     template <typename Editor>
-    static bool adopt (Editor& editor);
+    static bool adopt (Editor& editor, juce::ComponentBoundsConstrainer* constrainer = nullptr);
 
     static const juce::Path& glyph();
     static juce::Colour restColour (const juce::Component& component);
@@ -36,7 +37,7 @@ private:
 };
 
 template <typename Editor>
-bool DravikResizeCorner::adopt (Editor& editor)
+bool DravikResizeCorner::adopt (Editor& editor, juce::ComponentBoundsConstrainer* constrainer)
 {
     auto& corner = editor.resizableCorner;
 
@@ -48,7 +49,7 @@ bool DravikResizeCorner::adopt (Editor& editor)
 
     const auto bounds = corner->getBounds();
     const auto visible = corner->isVisible();
-    corner = std::make_unique<DravikResizeCorner> (&editor, editor.getConstrainer());
+    corner = std::make_unique<DravikResizeCorner> (&editor, constrainer != nullptr ? constrainer : editor.getConstrainer());
 
     editor.addChildComponent (corner.get());
     corner->setAlwaysOnTop (true);
