@@ -1,5 +1,6 @@
 #include "Lv2Host.h"
 #include "TempHome.h"
+#include "UiBinary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,6 +14,7 @@
 namespace
 {
 using kirne::test::Lv2Host;
+using kirne::test::savedValue;
 
 struct Choice
 {
@@ -41,21 +43,6 @@ const std::vector<Choice>& choiceParameters()
 
 // A parameter's URI is the plug-in's followed by ":" and the parameter's id.
 std::string idOf (const std::string& uri) { return uri.substr (uri.rfind (':') + 1); }
-
-// The value of a parameter in the state the plug-in saves; NaN if it is not there.
-double savedValue (Lv2Host& host, const std::string& id)
-{
-    juce::MemoryBlock block;
-    if (! block.fromBase64Encoding (host.savedState()))
-        return NAN;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (xml == nullptr)
-        return NAN;
-    for (const auto* child : xml->getChildIterator())
-        if (child->getStringAttribute ("id") == juce::String (id))
-            return child->getDoubleAttribute ("value", NAN);
-    return NAN;
-}
 
 // The plug-in changes its latency on its own message thread; blocks run until the
 // latency port shows the expected value or 20 seconds have passed.

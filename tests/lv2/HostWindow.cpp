@@ -51,6 +51,49 @@ int HostWindow::widthOf (void* widget) const
     return attributes.width;
 }
 
+void HostWindow::resize (int width, int height)
+{
+    auto* x = static_cast<Display*> (display);
+    XResizeWindow (x, window, (unsigned) width, (unsigned) height);
+    XSync (x, False);
+}
+
+HostWindow::Place HostWindow::placeOf (void* widget) const
+{
+    auto* x = static_cast<Display*> (display);
+    const auto target = reinterpret_cast<Window> (widget);
+    XWindowAttributes attributes {};
+    Window child = 0;
+    Place place;
+    if (x == nullptr || ! XGetWindowAttributes (x, target, &attributes) || attributes.map_state != IsViewable
+        || ! XTranslateCoordinates (x, target, DefaultRootWindow (x), 0, 0, &place.x, &place.y, &child))
+        return {};
+    place.width = attributes.width;
+    place.height = attributes.height;
+    return place;
+}
+
+HostWindow::Capture HostWindow::capture (void* widget) const
+{
+    Capture shot;
+    const auto place = placeOf (widget);
+    if (place.width == 0)
+        return shot;
+    // Read off the root window: what the screen shows there, whoever drew it.
+    auto* x = static_cast<Display*> (display);
+    XImage* image = XGetImage (x, DefaultRootWindow (x), place.x, place.y, (unsigned) place.width,
+                               (unsigned) place.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return shot;
+    static_cast<Place&> (shot) = place;
+    shot.rgb.reserve ((size_t) shot.width * (size_t) shot.height);
+    for (int row = 0; row < shot.height; ++row)
+        for (int column = 0; column < shot.width; ++column)
+            shot.rgb.push_back ((std::uint32_t) XGetPixel (image, column, row) & 0xFFFFFFu);
+    XDestroyImage (image);
+    return shot;
+}
+
 double HostWindow::wellShareOf (void* widget) const
 {
     const int width = widthOf (widget);

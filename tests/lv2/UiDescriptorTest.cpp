@@ -1,7 +1,9 @@
+#include "ChildRun.h"
 #include "HostWindow.h"
 #include "Lv2Host.h"
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
+#include "UiBinary.h"
 #include "XvfbServer.h"
 #include "WindowSizing.h"
 
@@ -33,7 +35,9 @@
 
 namespace
 {
+using kirne::test::inChild;
 using kirne::test::Lv2Host;
+using kirne::test::loadUi;
 using kirne::test::ScopedVariable;
 using kirne::test::ScopedWorkingFolder;
 
@@ -47,41 +51,10 @@ struct Surroundings
 
 void PrintTo (const Surroundings& s, std::ostream* os) { *os << s.what; }
 
-const LV2UI_Descriptor* findDescriptor (void* library, const std::string& uri)
-{
-    const auto descriptorAt = reinterpret_cast<LV2UI_DescriptorFunction> (::dlsym (library, "lv2ui_descriptor"));
-    if (descriptorAt == nullptr)
-        return nullptr;
-    for (uint32_t i = 0;; ++i)
-    {
-        const auto* descriptor = descriptorAt (i);
-        if (descriptor == nullptr || uri == descriptor->URI)
-            return descriptor;
-    }
-}
-
 // Looks at the open UI, idling it through `idle` as long as it needs; a problem it
 // returns ends the run.
 using OpenCheck = std::function<std::string (const kirne::test::HostWindow& parent, void* widget,
                                               const std::function<void()>& idle)>;
-
-// The plug-in instantiated in the host and its UI's binary loaded, with the UI's
-// descriptor; empty when all of that went well.
-std::string loadUi (Lv2Host& host, void*& library, const LV2UI_Descriptor*& descriptor)
-{
-    if (! host.loadError().empty())
-        return host.loadError();
-    if (const auto error = host.instantiate (48000.0); ! error.empty())
-        return error;
-    const auto [uiUri, binary] = host.firstUi();
-    if (binary.empty())
-        return "the bundle declares no UI";
-    library = ::dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        return "the UI's binary did not load: " + std::string (::dlerror());
-    descriptor = findDescriptor (library, uiUri);
-    return descriptor == nullptr ? "no UI descriptor for " + uiUri : "";
-}
 
 // Loads the plug-in, then, in the surroundings given, opens the bundle's UI as a
 // plain LV2 host does: parent window, instance access and a scale factor among
@@ -302,78 +275,6 @@ std::string runScaleSteps (const ScaleSteps& steps)
     descriptor->cleanup (ui);
     ::dlclose (library);
     return problems;
-}
-
-struct ChildOutcome
-{
-    int signal = 0;      // what ended the child, if a signal did
-    int exitCode = -1;   // its exit code, if it exited
-    std::string message; // what it reported; empty: all went well
-};
-
-// Runs one case in a child process, so that a crash ends that case alone; its
-// report comes back through a pipe. A child still running at the deadline is killed.
-// The child runs in a process group of its own, which goes once the report is in:
-// the framework in the UI starts helper programs (gsettings) with fork and exec,
-// and under AddressSanitizer a fork taken while another thread holds the
-// allocator's lock leaves a copy that spins before exec, holding the pipe open.
-// So the report ends in a zero byte instead of at the pipe's end.
-ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 120000)
-{
-    ChildOutcome outcome;
-    int fds[2];
-    if (::pipe2 (fds, O_CLOEXEC) != 0)
-        return { 0, -1, "no pipe" };
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::setpgid (0, 0);
-        ::close (fds[0]);
-        const auto report = run() + '\0';
-        [[maybe_unused]] const auto written = ::write (fds[1], report.data(), report.size());
-        ::_exit (report.size() == 1 ? 0 : 1);
-    }
-    ::close (fds[1]);
-    if (pid < 0)
-    {
-        ::close (fds[0]);
-        return { 0, -1, "no child" };
-    }
-    ::setpgid (pid, pid);
-
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (deadlineMs);
-    bool complete = false;
-    while (! complete)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now()).count();
-        struct pollfd p { fds[0], POLLIN, 0 };
-        if (left <= 0 || ::poll (&p, 1, (int) left) == 0)
-        {
-            ::kill (-pid, SIGKILL);
-            outcome.message = "no answer within the deadline";
-            break;
-        }
-        char buffer[512];
-        const auto n = ::read (fds[0], buffer, sizeof (buffer));
-        if (n > 0)
-            outcome.message.append (buffer, (size_t) n);
-        else if (n == 0 || errno != EINTR)
-            break;
-        if (const auto zero = outcome.message.find ('\0'); zero != std::string::npos)
-        {
-            outcome.message.resize (zero);
-            complete = true;
-        }
-    }
-    ::close (fds[0]);
-    int status = 0;
-    ::waitpid (pid, &status, 0);
-    ::kill (-pid, SIGKILL);
-    if (WIFSIGNALED (status))
-        outcome.signal = WTERMSIG (status);
-    if (WIFEXITED (status))
-        outcome.exitCode = WEXITSTATUS (status);
-    return outcome;
 }
 
 class UiDescriptorTest : public ::testing::TestWithParam<Surroundings>

@@ -1,0 +1,153 @@
+#include "ChildRun.h"
+#include "FakePointer.h"
+#include "HostWindow.h"
+#include "Lv2Host.h"
+#include "OpenedUi.h"
+#include "ScopedEnvironment.h"
+#include "TempHome.h"
+#include "UiBinary.h"
+#include "UiOnOwnDisplay.h"
+#include "WindowSizing.h"
+#include "XvfbServer.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+using namespace kirne::test;
+
+// BYPASS's centre on the canvas.
+constexpr double bypassX = 915.0, bypassY = 520.0;
+
+struct HostSize
+{
+    int width, height;
+    bool pictured; // written for people to look at
+};
+
+std::string nameOf (const HostSize& size)
+{
+    return std::to_string (size.width) + "x" + std::to_string (size.height);
+}
+
+// What is wrong with the screen over the UI for the host's size; empty when
+// the UI fills it with no black pixel, the wrapper's colour where the editor does not reach.
+std::string lookAt (const HostWindow::Capture& shot, const HostSize& size)
+{
+    if (shot.width != size.width || shot.height != size.height)
+        return "the UI is " + std::to_string (shot.width) + " x " + std::to_string (shot.height);
+    int black = 0, firstRow = -1;
+    for (size_t i = 0; i < shot.rgb.size(); ++i)
+        if (shot.rgb[i] == 0)
+        {
+            ++black;
+            if (firstRow < 0)
+                firstRow = (int) i / shot.width;
+        }
+    if (black > 0)
+        return std::to_string (black) + " black pixels, the first in row " + std::to_string (firstRow);
+    return "";
+}
+
+std::string savePicture (const HostWindow::Capture& shot, const HostSize& size)
+{
+    juce::Image image (juce::Image::RGB, shot.width, shot.height, false);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            image.setPixelAt (x, y, juce::Colour (0xFF000000u | shot.rgb[(size_t) (y * shot.width + x)]));
+    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("lv2");
+    const auto file = folder.getChildFile ("host-sized-" + nameOf (size) + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    if (! folder.isDirectory() || ! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+        return "the picture could not be written to " + file.getFullPathName().toStdString();
+    return "";
+}
+
+// The host sizes its window, and the UI with it, to each size in turn; after
+// each the screen over the UI is looked at and BYPASS clicked where the canvas
+// places it.
+std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& sizes)
+{
+    if (! markQuickstartSeen (home))
+        return "the quick-start card could not be marked seen";
+    if (! juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("lv2").createDirectory())
+        return "no folder for the pictures";
+    Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
+    HostWindow parent;
+    OpenedUi ui (host, parent);
+    if (! ui.problem().empty())
+        return ui.problem();
+    FakePointer pointer (std::getenv ("DISPLAY"));
+    if (! pointer.isOpen())
+        return "no XTest on the display";
+
+    // The host's idle callback from a 60 Hz timer, until the condition holds.
+    const auto idleUntil = [&] (const auto& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            ui.idle();
+            host.runBlocks (1);
+            std::this_thread::sleep_for (std::chrono::microseconds (16667));
+        }
+        return true;
+    };
+
+    double bypass = savedValue (host, "bypass");
+    for (const auto& size : sizes)
+    {
+        parent.resize (size.width, size.height);
+        ui.resize (size.width, size.height);
+        HostWindow::Capture shot;
+        std::string wrong;
+        if (! idleUntil ([&] { return (wrong = lookAt (shot = parent.capture (ui.widget()), size)).empty(); }))
+            return "at " + nameOf (size) + ": " + wrong;
+        if (size.pictured)
+            if (const auto problem = savePicture (shot, size); ! problem.empty())
+                return problem;
+
+        const auto place = reso::sizing::canvasPlace (size.width, size.height);
+        pointer.moveTo (shot.x + place.x + (int) std::lround (bypassX * place.scale),
+                        shot.y + place.y + (int) std::lround (bypassY * place.scale));
+        pointer.press();
+        pointer.release();
+        bypass = 1.0 - bypass;
+        if (! idleUntil ([&] { return savedValue (host, "bypass") == bypass; }))
+            return "at " + nameOf (size) + " the click at BYPASS's centre did not reach it";
+    }
+    return "";
+}
+
+class HostSizedUi : public ::testing::Test
+{
+protected:
+    TempHome home;
+};
+
+// A host that sizes the UI's window off the canvas's shape gets the whole
+// canvas, centred and scaled by the smaller ratio, with the canvas's ground
+// around it; and the controls are where they are drawn.
+TEST_F (HostSizedUi, FillsTheHostsWindowAndShowsTheWholeCanvas)
+{
+    const XvfbServer server ({});
+    ASSERT_FALSE (server.display().empty()) << server.problem();
+    const std::vector<HostSize> sizes { { 1900, 1000, true }, { 1300, 1000, true }, { 1200, 700, false }, { 1000, 560, false } };
+    const auto outcome = inChild ([&] {
+        const ScopedVariable display ("DISPLAY", server.display());
+        return sizeAndClick (home.path().getFullPathName().toStdString(), sizes);
+    }, 300000);
+    EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal);
+    EXPECT_EQ (outcome.message, "");
+}
+} // namespace

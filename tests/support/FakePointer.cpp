@@ -1,0 +1,43 @@
+#include "FakePointer.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace kirne::test
+{
+FakePointer::FakePointer (const std::string& display)
+{
+    auto* x = XOpenDisplay (display.c_str());
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (x != nullptr && ! XTestQueryExtension (x, &event, &error, &major, &minor))
+    {
+        XCloseDisplay (x);
+        x = nullptr;
+    }
+    connection = x;
+}
+
+FakePointer::~FakePointer()
+{
+    if (connection != nullptr)
+        XCloseDisplay (connection);
+}
+
+void FakePointer::moveTo (int x, int y)
+{
+    XTestFakeMotionEvent (connection, -1, x, y, CurrentTime);
+    XFlush (connection);
+}
+
+void FakePointer::press()
+{
+    XTestFakeButtonEvent (connection, 1, True, CurrentTime);
+    XFlush (connection);
+}
+
+void FakePointer::release()
+{
+    XTestFakeButtonEvent (connection, 1, False, CurrentTime);
+    XFlush (connection);
+}
+} // namespace kirne::test
