@@ -8,7 +8,7 @@
 #include "ScopedEnvironment.h"
 #include "TempHome.h"
 #include "UiBinary.h"
-#include "UiOnOwnDisplay.h"
+#include "QuickstartSeen.h"
 #include "WindowSizing.h"
 #include "XvfbServer.h"
 
