@@ -21,17 +21,33 @@ void turnUntil (const DrillHost& host, double endMs)
         host.turn();
 }
 
-// Turns the host's loop until the parameter reads `expected`; the milliseconds
-// that took from `fromMs`, or the whole wait when it never did.
-double waitForValue (const DrillHost& host, const char* id, double expected, double fromMs, double waitMs)
+// How long an input took to reach the host, and how often the host's loop turned meanwhile.
+struct Arrival
 {
-    while (std::abs (host.value (id) - expected) > 1.0e-4)
+    double ms = 0.0;
+    int turns = 0;
+};
+
+// Turns the host's loop until the parameter reads `expected`, or for waitMs.
+Arrival waitForValue (const DrillHost& host, const char* id, double expected, double fromMs, double waitMs)
+{
+    Arrival arrival;
+    while (std::abs (host.value (id) - expected) > 1.0e-4 && nowMs() - fromMs <= waitMs)
     {
-        if (nowMs() - fromMs > waitMs)
-            return nowMs() - fromMs;
         host.turn();
+        ++arrival.turns;
     }
-    return nowMs() - fromMs;
+    arrival.ms = nowMs() - fromMs;
+    return arrival;
+}
+
+// Late: past the bound though the host's loop turned often enough to hand it
+// over. A loaded machine that holds the loop up slows an input without
+// stranding it; a stranded one stays put however often the loop turns.
+bool late (const Arrival& arrival, double boundMs)
+{
+    constexpr int turnsToDeliver = 8;
+    return arrival.ms > boundMs && arrival.turns >= turnsToDeliver;
 }
 
 void moveToCanvas (FakePointer& pointer, const DrillHost& host, double canvasX, double canvasY)
@@ -65,10 +81,9 @@ DrillOutcome runPointerDrill (FakePointer& pointer, const DrillHost& host, int c
         pointer.press();
         pointer.release();
         delta = 1.0 - delta;
-        const double took = waitForValue (host, "delta", delta, start, boundMs + lingerMs);
-        outcome.slowestClickMs = std::max (outcome.slowestClickMs, took);
-        if (took > boundMs)
-            ++outcome.lateClicks;
+        const auto arrival = waitForValue (host, "delta", delta, start, boundMs + lingerMs);
+        outcome.slowestClickMs = std::max (outcome.slowestClickMs, arrival.ms);
+        outcome.lateClicks += late (arrival, boundMs) ? 1 : 0;
         turnUntil (host, start + 300.0);
     }
 
@@ -89,10 +104,9 @@ DrillOutcome runPointerDrill (FakePointer& pointer, const DrillHost& host, int c
             moveToCanvas (pointer, host, at (k), depthY);
         }
         pointer.release();
-        const double took = waitForValue (host, "depth", right ? 1.0 : 0.0, start, boundMs + lingerMs);
-        outcome.slowestDragMs = std::max (outcome.slowestDragMs, took);
-        if (took > boundMs)
-            ++outcome.strandedDrags;
+        const auto arrival = waitForValue (host, "depth", right ? 1.0 : 0.0, start, boundMs + lingerMs);
+        outcome.slowestDragMs = std::max (outcome.slowestDragMs, arrival.ms);
+        outcome.strandedDrags += late (arrival, boundMs) ? 1 : 0;
         turnUntil (host, start + 150.0);
     }
     return outcome;

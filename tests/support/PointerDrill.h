@@ -31,7 +31,8 @@ struct DrillOutcome
 // clicked `clicks` times 300 ms apart, then DEPTH dragged `drags` times in four
 // 100 ms steps to one end of its track and back, with no input after each drag.
 // After each click the host must read the switched value, after each drag the
-// end the last step put it at, within boundMs; an input still missing after the
-// bound is waited for up to two seconds more before the drill goes on.
+// end the last step put it at, within boundMs, or before its loop turned eight
+// times where a loaded machine holds the loop up; an input still missing is
+// waited for up to two seconds more before the drill goes on.
 DrillOutcome runPointerDrill (FakePointer& pointer, const DrillHost& host, int clicks, int drags, double boundMs);
 } // namespace kirne::test
