@@ -6,6 +6,7 @@
 #include "Renderer.h"
 #include "RunLoopUntil.h"
 #include "TempHome.h"
+#include "XReplyCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,9 @@
 // through the built VST3 or LV2, hosted by the framework: with no editor, with
 // the editor shown in a host's window, with that window hidden as some hosts
 // hide it instead of closing it, and shown again. Counters in percent of one
-// core (process_*, gl_*) and render-thread wake-ups a second (wakes_*), each
-// over the phase's seconds. Needs a display (xvfb-run).
+// core (process_*, gl_*), render-thread wake-ups a second (wakes_*) and X
+// round trips a second on the message thread (x_replies_*), each over the
+// phase's seconds. Needs a display (xvfb-run).
 namespace
 {
 constexpr int block = 512;
@@ -37,6 +39,7 @@ void measure (benchmark::State& state, const std::string& phase, int ms)
 {
     const auto gl = kirne::test::GLThreadUse::now();
     const double cpu = processCpuSeconds();
+    const auto replies = kirne::bench::xRepliesSoFar();
     const double start = juce::Time::getMillisecondCounterHiRes();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
     const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
@@ -44,6 +47,7 @@ void measure (benchmark::State& state, const std::string& phase, int ms)
     state.counters["process_" + phase] = 100.0 * (processCpuSeconds() - cpu) / seconds;
     state.counters["gl_" + phase] = 100.0 * (glEnd.cpuSeconds - gl.cpuSeconds) / seconds;
     state.counters["wakes_" + phase] = (double) (glEnd.renderWakes - gl.renderWakes) / seconds;
+    state.counters["x_replies_" + phase] = (double) (kirne::bench::xRepliesSoFar() - replies) / seconds;
 }
 
 // Shows or hides the host's window as a host does: the request reaches the X
@@ -62,6 +66,7 @@ void HiddenEditor (benchmark::State& state, const char* format)
     // window on a bare X server would otherwise end the process on BadAtom.
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
     const juce::ScopedJuceInitialiser_GUI gui;
+    kirne::bench::startCountingXReplies();
     const int phaseMs = (int) state.range (0);
 
     juce::String error;
