@@ -24,8 +24,10 @@ namespace
 {
 using namespace kirne::test;
 
-// BYPASS's centre on the canvas.
+// BYPASS's centre on the canvas, and the canvas's ground colour.
 constexpr double bypassX = 915.0, bypassY = 520.0;
+constexpr std::uint32_t ground = 0x16171A;
+constexpr int cornerSize = 24;
 
 struct HostSize
 {
@@ -38,22 +40,34 @@ std::string nameOf (const HostSize& size)
     return std::to_string (size.width) + "x" + std::to_string (size.height);
 }
 
-// What is wrong with the screen over the UI for the host's size; empty when
-// the UI fills it with no black pixel, the wrapper's colour where the editor does not reach.
+// What is wrong with the screen over the UI for the host's size; empty when the
+// UI fills it with no black pixel, the wrapper's colour where the editor does not
+// reach, and shows the canvas's ground all round the place the canvas is given,
+// which a canvas still laid out for another size covers; the resize corner aside.
 std::string lookAt (const HostWindow::Capture& shot, const HostSize& size)
 {
     if (shot.width != size.width || shot.height != size.height)
         return "the UI is " + std::to_string (shot.width) + " x " + std::to_string (shot.height);
-    int black = 0, firstRow = -1;
-    for (size_t i = 0; i < shot.rgb.size(); ++i)
-        if (shot.rgb[i] == 0)
+    const auto place = reso::sizing::canvasPlace (size.width, size.height);
+    const int left = place.x, top = place.y;
+    const int right = (int) std::ceil (place.x + reso::sizing::canvasWidth * place.scale);
+    const int bottom = (int) std::ceil (place.y + reso::sizing::canvasHeight * place.scale);
+    int black = 0, firstRow = -1, offGround = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
         {
-            ++black;
-            if (firstRow < 0)
-                firstRow = (int) i / shot.width;
+            const auto rgb = shot.rgb[(size_t) (y * shot.width + x)];
+            if (rgb == 0 && black++ == 0)
+                firstRow = y;
+            // The resize corner sits in the window's corner, wherever the canvas is.
+            const bool corner = x >= shot.width - cornerSize && y >= shot.height - cornerSize;
+            const bool around = (x < left || x >= right || y < top || y >= bottom) && ! corner;
+            offGround += around && rgb != ground ? 1 : 0;
         }
     if (black > 0)
         return std::to_string (black) + " black pixels, the first in row " + std::to_string (firstRow);
+    if (offGround > 0)
+        return std::to_string (offGround) + " pixels around the canvas's place are not its ground";
     return "";
 }
 
