@@ -23,12 +23,12 @@ void deliverQueuedXEvents()
     int queued = 0;
     {
         const juce::XWindowSystemUtilities::ScopedXLock lock;
-        queued = x.xEventsQueued (display, QueuedAlready);
+        queued = x.xEventsQueued(display, QueuedAlready);
     }
     // The framework's own handler for the connection takes the lock itself and
     // reads until the queue is empty.
     if (queued > 0)
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x.xConnectionNumber (display));
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(x.xConnectionNumber(display));
 #endif
 }
 } // namespace reso::ui
