@@ -114,7 +114,7 @@ const Row rows[] {
 
 INSTANTIATE_TEST_SUITE_P (Formats, BypassHosting,
                           ::testing::Combine (::testing::Values ("inproc", "vst3", "lv2"), ::testing::ValuesIn (rows)),
-                          [] (const auto& info) {
-                              return std::string (std::get<0> (info.param)) + "_" + std::get<1> (info.param).what;
+                          [] (const auto& row) {
+                              return std::string (std::get<0> (row.param)) + "_" + std::get<1> (row.param).what;
                           });
 } // namespace
