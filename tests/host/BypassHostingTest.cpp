@@ -75,7 +75,9 @@ TEST_P (BypassHosting, RendersTheInputUntouchedExactlyWhileBypassed)
 
     // Switched while the plug-in plays, as a user or the host does.
     if (row().bypass == Bypass::parameter)
+    {
         ASSERT_EQ (session->setParameter ("bypass", "1"), "");
+    }
     if (row().bypass == Bypass::host)
     {
         // JUCE's LV2 hosting gives the plug-in's enabled port as the bypass.
@@ -98,12 +100,18 @@ TEST_P (BypassHosting, RendersTheInputUntouchedExactlyWhileBypassed)
     ASSERT_EQ (output.getNumSamples(), input.getNumSamples());
     const float difference = largestDifference (input, output);
     if (row().bypass == Bypass::none)
+    {
         EXPECT_GT (difference, 0.01f) << "nothing was lowered";
+    }
     else
+    {
         EXPECT_LT (difference, 1e-5f) << "the bypassed plug-in changed its input";
+    }
 
     if (row().bypass == Bypass::parameter)
+    {
         EXPECT_EQ (session->parameter ("bypass")->getValue(), 1.0f) << "the plug-in's bypass was turned off";
+    }
 }
 
 const Row rows[] {
