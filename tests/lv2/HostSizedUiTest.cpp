@@ -93,7 +93,10 @@ std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& 
 {
     if (! markQuickstartSeen (home))
         return "the quick-start card could not be marked seen";
-    if (! juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("lv2").createDirectory())
+    // Made alongside other tests' pictures: the folder counts once it is there.
+    const auto pictures = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("lv2");
+    pictures.createDirectory();
+    if (! pictures.isDirectory())
         return "no folder for the pictures";
     Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
     HostWindow parent;
