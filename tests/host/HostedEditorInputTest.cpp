@@ -10,10 +10,8 @@
 #include "Renderer.h"
 #include "RunLoopUntil.h"
 #include "SanitizerBuild.h"
-#include "ScopedEnvironment.h"
 #include "TempHome.h"
 #include "WindowSizing.h"
-#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -101,12 +99,7 @@ protected:
 // Each click and each drag reaches the host at once, though nothing follows it.
 TEST_F (HostedEditorInput, EveryClickAndDragReachesTheHostWithoutWaitingForTheNextEvent)
 {
-    const XvfbServer server ({});
-    ASSERT_FALSE (server.display().empty()) << server.problem();
-    const auto outcome = inChild ([&] {
-        const ScopedVariable display ("DISPLAY", server.display());
-        return drill (home.path());
-    }, 600000);
+    const auto outcome = inChildOnOwnDisplay ([&] { return drill (home.path()); }, 600000);
     EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal);
     EXPECT_EQ (outcome.message, "");
 }

@@ -3,12 +3,10 @@
 #include "HostWindow.h"
 #include "Lv2Host.h"
 #include "OpenedUi.h"
-#include "ScopedEnvironment.h"
 #include "TempHome.h"
 #include "UiBinary.h"
 #include "QuickstartSeen.h"
 #include "WindowSizing.h"
-#include "XvfbServer.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -157,13 +155,8 @@ protected:
 // around it; and the controls are where they are drawn.
 TEST_F (HostSizedUi, FillsTheHostsWindowAndShowsTheWholeCanvas)
 {
-    const XvfbServer server ({});
-    ASSERT_FALSE (server.display().empty()) << server.problem();
     const std::vector<HostSize> sizes { { 1900, 1000, true }, { 1300, 1000, true }, { 1200, 700, false }, { 1000, 560, false } };
-    const auto outcome = inChild ([&] {
-        const ScopedVariable display ("DISPLAY", server.display());
-        return sizeAndClick (home.path().getFullPathName().toStdString(), sizes);
-    }, 300000);
+    const auto outcome = inChildOnOwnDisplay ([&] { return sizeAndClick (home.path().getFullPathName().toStdString(), sizes); }, 300000);
     EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal);
     EXPECT_EQ (outcome.message, "");
 }

@@ -5,12 +5,10 @@
 #include "OpenedUi.h"
 #include "PointerDrill.h"
 #include "SanitizerBuild.h"
-#include "ScopedEnvironment.h"
 #include "TempHome.h"
 #include "UiBinary.h"
 #include "QuickstartSeen.h"
 #include "WindowSizing.h"
-#include "XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +81,7 @@ protected:
 // Each click and each drag reaches the host at once, though nothing follows it.
 TEST_F (HostedUiInput, EveryClickAndDragReachesTheHostWithoutWaitingForTheNextEvent)
 {
-    const XvfbServer server ({});
-    ASSERT_FALSE (server.display().empty()) << server.problem();
-    const auto outcome = inChild ([&] {
-        const ScopedVariable display ("DISPLAY", server.display());
-        return drill (home.path().getFullPathName().toStdString());
-    }, 600000);
+    const auto outcome = inChildOnOwnDisplay ([&] { return drill (home.path().getFullPathName().toStdString()); }, 600000);
     EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal);
     EXPECT_EQ (outcome.message, "");
 }

@@ -1,5 +1,8 @@
 #include "ChildRun.h"
 
+#include "ScopedEnvironment.h"
+#include "XvfbServer.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -66,5 +69,18 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs)
     if (WIFEXITED (status))
         outcome.exitCode = WEXITSTATUS (status);
     return outcome;
+}
+
+ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs)
+{
+    const XvfbServer server ({});
+    if (server.display().empty())
+        return { 0, -1, "no X server: " + server.problem() };
+    return inChild (
+        [&] {
+            const ScopedVariable display ("DISPLAY", server.display());
+            return run();
+        },
+        deadlineMs);
 }
 } // namespace kirne::test

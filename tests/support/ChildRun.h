@@ -20,4 +20,8 @@ struct ChildOutcome
 // allocator's lock leaves a copy that spins before exec, holding the pipe open.
 // So the report ends in a zero byte instead of at the pipe's end.
 ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 120000);
+
+// The same, with DISPLAY in the child naming an X server of the case's own, for
+// cases that move the pointer or read the screen without meeting other tests' windows.
+ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs = 120000);
 } // namespace kirne::test
