@@ -1,6 +1,7 @@
 #include "ChildRun.h"
 
 #include "ScopedEnvironment.h"
+#include "WindowManager.h"
 #include "XvfbServer.h"
 
 #include <cerrno>
@@ -71,16 +72,35 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs)
     return outcome;
 }
 
+namespace
+{
+ChildOutcome inChildOn (const std::string& display, const std::function<std::string()>& run, int deadlineMs)
+{
+    return inChild (
+        [&] {
+            const ScopedVariable variable ("DISPLAY", display);
+            return run();
+        },
+        deadlineMs);
+}
+} // namespace
+
 ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs)
 {
     const XvfbServer server ({});
     if (server.display().empty())
         return { 0, -1, "no X server: " + server.problem() };
-    return inChild (
-        [&] {
-            const ScopedVariable display ("DISPLAY", server.display());
-            return run();
-        },
-        deadlineMs);
+    return inChildOn (server.display(), run, deadlineMs);
+}
+
+ChildOutcome inChildUnderWindowManager (const std::function<std::string()>& run, int deadlineMs)
+{
+    const XvfbServer server ({});
+    if (server.display().empty())
+        return { 0, -1, "no X server: " + server.problem() };
+    const WindowManager manager (server.display());
+    if (! manager.problem().empty())
+        return { 0, -1, "no window manager: " + manager.problem() };
+    return inChildOn (server.display(), run, deadlineMs);
 }
 } // namespace kirne::test

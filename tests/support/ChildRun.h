@@ -24,4 +24,8 @@ ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 
 // The same, with DISPLAY in the child naming an X server of the case's own, for
 // cases that move the pointer or read the screen without meeting other tests' windows.
 ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs = 120000);
+
+// The same, with openbox managing that X server's screen, for cases that meet
+// what a desktop does: top-level windows framed, and the focus moved on each click.
+ChildOutcome inChildUnderWindowManager (const std::function<std::string()>& run, int deadlineMs = 120000);
 } // namespace kirne::test
