@@ -1,0 +1,59 @@
+#include "FakeKeyboard.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace kirne::test
+{
+namespace
+{
+// Presses and releases the key that gives `symbol`, with Shift held where the
+// keymap puts the symbol on the key's shifted level.
+bool tap (Display* x, KeySym symbol)
+{
+    const KeyCode code = XKeysymToKeycode (x, symbol);
+    if (code == 0)
+        return false;
+    const bool shifted = XkbKeycodeToKeysym (x, code, 0, 0) != symbol;
+    const KeyCode shift = XKeysymToKeycode (x, XK_Shift_L);
+    if (shifted)
+        XTestFakeKeyEvent (x, shift, True, CurrentTime);
+    XTestFakeKeyEvent (x, code, True, CurrentTime);
+    XTestFakeKeyEvent (x, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent (x, shift, False, CurrentTime);
+    return true;
+}
+} // namespace
+
+FakeKeyboard::FakeKeyboard (const std::string& display)
+{
+    auto* x = XOpenDisplay (display.c_str());
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (x != nullptr && ! XTestQueryExtension (x, &event, &error, &major, &minor))
+    {
+        XCloseDisplay (x);
+        x = nullptr;
+    }
+    connection = x;
+}
+
+FakeKeyboard::~FakeKeyboard()
+{
+    if (connection != nullptr)
+        XCloseDisplay (connection);
+}
+
+bool FakeKeyboard::typeLine (const std::string& text)
+{
+    bool typed = true;
+    // Printable ASCII characters are their own keysyms.
+    for (const char c : text)
+        typed = typed && tap (connection, (KeySym) (unsigned char) c);
+    typed = typed && tap (connection, XK_Return);
+    XFlush (connection);
+    return typed;
+}
+} // namespace kirne::test
