@@ -3,6 +3,7 @@
 #include "WindowSizing.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace kirne::test
 {
@@ -25,6 +26,12 @@ HostWindow::HostWindow()
         return;
     display = x;
     window = XCreateSimpleWindow (x, DefaultRootWindow (x), 0, 0, 1200, 800, 0, 0, 0);
+    // Takes the input focus as a toolkit's window does, so a window manager gives it on a click.
+    XWMHints hints {};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints (x, window, &hints);
     XMapWindow (x, window);
     XSync (x, False);
 }
