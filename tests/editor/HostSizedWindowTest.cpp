@@ -127,7 +127,15 @@ TEST_F (MenuSizeRow, MarksTheCanvassScaleInAWindowOfAnyShape)
         EXPECT_EQ (e.menu.currentScale, c.percent) << "menu rebuilt at " << c.width << " x " << c.height;
     }
 
+    // Looked at: the row, open over a window the host made wider than the canvas.
+    e.view->chooseRenderer (true);
     e.setSize (1800, 700);
+    e.tickUi();
+    e.view->tick (1.0 / 60.0);
+    e.menuButton.onClick();
+    ASSERT_TRUE (e.menu.isVisible());
+    kirne::test::saveScreenshot (e.createComponentSnapshot (e.getLocalBounds(), false), "editor", "menu-size-row-1800x700.png");
+
     e.menu.onScale (110);
     EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (1100, 616));
     e.tickUi();
