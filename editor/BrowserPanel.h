@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptTextEditor.h"
 #include "PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -66,7 +67,7 @@ public:
     std::function<void()> onChanged;
     ViziVidudodiv& processor;
     PlainLAF plainLook;
-    juce::TextEditor search;
+    dravik::ui::KeptTextEditor search;
     bool naming = false;
     bool userTab = false;
     juce::StringArray folders;

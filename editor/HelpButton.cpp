@@ -6,6 +6,9 @@ HelpButton::HelpButton() : juce::Button ("Quickstart")
 {
     setTooltip ("Quickstart");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    // A click would park keyboard focus here, and the framework hands it back
+    // here when the window regains focus, away from a text box opened meanwhile.
+    setWantsKeyboardFocus (false);
 }
 
 const juce::Path& HelpButton::icon()

@@ -1,17 +1,36 @@
 #include "RatioConstrainer.h"
 
-#include "WindowSizing.h"
-
 #include <cstdlib>
 
 namespace reso
 {
+void RatioConstrainer::resizeStart()
+{
+    dragStarting = true;
+}
+
+void RatioConstrainer::resizeEnd()
+{
+    dragStarting = false;
+    dragLetterbox.reset();
+}
+
 void RatioConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
                                     const juce::Rectangle<int>&, bool stretchingTop, bool stretchingLeft, bool, bool)
 {
-    int w = bounds.getWidth();
-    if (w == previous.getWidth() && std::abs (bounds.getHeight() - sizing::heightFor (w)) >= 2)
-        w = (bounds.getHeight() * sizing::maxWidth + sizing::canvasHeight) / sizing::maxHeight;
+    const auto shown = sizing::letterboxOf (previous.getWidth(), previous.getHeight());
+    if (dragStarting)
+    {
+        dragLetterbox = shown;
+        dragStarting = false;
+    }
+    const auto box = dragLetterbox.value_or (shown);
+
+    const int previousWidth = previous.getWidth() - shown.width;
+    const int proposedHeight = bounds.getHeight() - box.height;
+    int w = bounds.getWidth() - box.width;
+    if (w == previousWidth && std::abs (proposedHeight - sizing::heightFor (w)) >= 2)
+        w = (proposedHeight * sizing::maxWidth + sizing::canvasHeight) / sizing::maxHeight;
 
     w = w < getMinimumWidth() ? getMinimumWidth() : juce::jmin (w, getMaximumWidth());
     const int h = sizing::heightFor (w);

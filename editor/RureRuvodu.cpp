@@ -120,8 +120,7 @@ RureRuvodu::RureRuvodu (ViziVidudodiv& p)
 RureRuvodu::~RureRuvodu()
 {
     stopTimer();
-    // The canvas's width, which is the window's wherever the host kept the ratio.
-    rememberClosedWidth ((int) std::lround (sizing::canvasPlace (getWidth(), getHeight()).scale * sizing::canvasWidth));
+    rememberClosedWidth (shownCanvasWidth());
     view->stop();
     processor.editState.onChange = nullptr;
     --openEditors;
@@ -155,8 +154,14 @@ void RureRuvodu::applyStartingWidth()
     setSize (width, sizing::heightFor (width));
     limitToFit();
 
-    menu.currentScale = sizing::scalePercent (getWidth());
+    menu.currentScale = sizing::scalePercent (shownCanvasWidth());
     menu.repaint();
+}
+
+// The canvas's width, which is the window's wherever the host kept the ratio.
+int RureRuvodu::shownCanvasWidth() const
+{
+    return sizing::canvasWidthIn (getWidth(), getHeight());
 }
 
 void RureRuvodu::limitToFit()
@@ -249,7 +254,7 @@ void RureRuvodu::tickUi()
     intro.update();
     firstRunRule();
 
-    const int scale = sizing::scalePercent (getWidth());
+    const int scale = sizing::scalePercent (shownCanvasWidth());
     if (scale != lastScale)
     {
         lastScale = scale;

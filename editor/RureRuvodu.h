@@ -101,6 +101,7 @@ private:
     void timerCallback() override;
     void applyStartingWidth();
     void limitToFit();
+    int shownCanvasWidth() const;
     void onStripHit (ui::StripPanel::Hit hit);
     void closeOverlays();
     void followRenderer();

@@ -82,7 +82,7 @@ void RureRuvodu::refreshFamilyMenu()
     menu.factoryCount = (int) factory;
     menu.userCount = (int) entries.size() - (int) factory;
     menu.rebuild();
-    menu.currentScale = sizing::scalePercent (getWidth());
+    menu.currentScale = sizing::scalePercent (shownCanvasWidth());
     menu.repaint();
 }
 

@@ -9,6 +9,9 @@ DravikMenuButton::DravikMenuButton()
 {
     setTooltip ("Menu");
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    // No use for the keyboard; holding focus it would take typing from a text
+    // box the window's focus comes back to.
+    setWantsKeyboardFocus (false);
 }
 
 void DravikMenuButton::paintButton (juce::Graphics& g, bool highlighted, bool down)

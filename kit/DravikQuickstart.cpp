@@ -50,6 +50,9 @@ DravikQuickstart::DravikQuickstart (juce::String productName, juce::Colour accen
     addAndMakeVisible (startButton);
     addAndMakeVisible (skipButton);
 
+    // Clicked, not typed at: none of the card's parts holds keyboard focus.
+    for (auto* button : { &startButton, &skipButton })
+        button->setWantsKeyboardFocus (false);
     setWantsKeyboardFocus (false);
     setVisible (false);
 }

@@ -42,19 +42,19 @@ int inside (int at, int size, int room)
 void DravikValueEntry::TextBox::returnPressed()
 {
     returnOpening = opening;
-    juce::TextEditor::returnPressed();
+    KeptTextEditor::returnPressed();
 }
 
 void DravikValueEntry::TextBox::escapePressed()
 {
     escapeOpening = opening;
-    juce::TextEditor::escapePressed();
+    KeptTextEditor::escapePressed();
 }
 
 void DravikValueEntry::TextBox::focusLost (FocusChangeType cause)
 {
     focusOpening = opening;
-    juce::TextEditor::focusLost (cause);
+    KeptTextEditor::focusLost (cause);
 }
 
 DravikValueEntry::DravikValueEntry()
@@ -81,6 +81,7 @@ DravikValueEntry::DravikValueEntry()
     editor.onReturnKey = [this] { if (noticeIsCurrent (editor.returnOpening)) close (true); };
     editor.onEscapeKey = [this] { if (noticeIsCurrent (editor.escapeOpening)) close (false); };
     editor.onFocusLost = [this] { if (noticeIsCurrent (editor.focusOpening)) close (true); };
+    editor.keepable = [this] { return isVisible() && ! closing; };
 
     addAndMakeVisible (editor);
     setVisible (false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeptTextEditor.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
@@ -65,8 +67,9 @@ public:
     // The framework hands Return, Escape and focus loss over later, through
     // posted messages; hiding the box for a new opening loses focus too. Each
     // event notes the opening it happened in, so a notice that arrives after
-    // a newer opening is told apart.
-    class TextBox : public juce::TextEditor
+    // a newer opening is told apart. While the entry is open the box keeps
+    // keyboard focus until it loses it the ordinary way, which closes it.
+    class TextBox : public KeptTextEditor
     {
     public:
         int opening = 0;

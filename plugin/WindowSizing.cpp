@@ -7,6 +7,14 @@
 
 namespace reso::sizing
 {
+namespace
+{
+bool atRatio (long long width, long long height)
+{
+    return std::llabs (height * canvasWidth - width * canvasHeight) <= canvasWidth;
+}
+} // namespace
+
 int heightFor (int width)
 {
     return (width * maxHeight + canvasWidth) / maxWidth;
@@ -56,12 +64,25 @@ CanvasPlace canvasPlace (int width, int height)
 {
     const auto w = (long long) width, h = (long long) height;
     const float byWidth = (float) width / (float) canvasWidth;
-    if (std::llabs (h * canvasWidth - w * canvasHeight) <= canvasWidth)
+    if (atRatio (w, h))
         return { byWidth, 0, 0 };
     if (w * canvasHeight < h * canvasWidth)
         return { byWidth, 0, (int) std::floor ((height - canvasHeight * (double) width / canvasWidth) / 2.0) };
     return { (float) height / (float) canvasHeight,
              (int) std::floor ((width - canvasWidth * (double) height / canvasHeight) / 2.0), 0 };
+}
+
+int canvasWidthIn (int width, int height)
+{
+    return (int) std::lround (canvasPlace (width, height).scale * canvasWidth);
+}
+
+Letterbox letterboxOf (int width, int height)
+{
+    if (atRatio (width, height))
+        return {};
+    const int shown = canvasWidthIn (width, height);
+    return { width - shown, height - heightFor (shown) };
 }
 
 int scalePercent (int width)

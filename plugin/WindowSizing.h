@@ -46,6 +46,19 @@ struct CanvasPlace
 };
 CanvasPlace canvasPlace (int width, int height);
 
+// The canvas's width in window pixels in a window of width × height: the
+// window's own width where the height is its own.
+int canvasWidthIn (int width, int height);
+
+// How much wider and taller a window of width × height is than the canvas it
+// shows at 1000 : 560; none where the height is the width's own to within a pixel.
+struct Letterbox
+{
+    int width = 0;
+    int height = 0;
+};
+Letterbox letterboxOf (int width, int height);
+
 // The UI scale in percent for a window width, ties to even.
 int scalePercent (int width);
 

@@ -101,4 +101,45 @@ INSTANTIATE_TEST_SUITE_P (Shapes, HostSizedWindow,
                           [] (const auto& info) {
                               return std::to_string (info.param.width) + "x" + std::to_string (info.param.height);
                           });
+using MenuSizeRow = kirne::test::EditorFixture;
+
+// The ≡ menu's UI-size row marks the scale of the canvas shown, whatever shape
+// the host gave the window; a size chosen there brings the window back to
+// 1000 : 560 at that size.
+TEST_F (MenuSizeRow, MarksTheCanvassScaleInAWindowOfAnyShape)
+{
+    auto& e = openEditor();
+    e.addToDesktop (0);
+    e.setVisible (true);
+    struct Case
+    {
+        int width, height, percent;
+    };
+    const Case cases[] = { { 1000, 560, 100 }, { 1500, 840, 150 }, { 1800, 700, 125 }, { 1000, 900, 100 },
+                           { 2000, 600, 107 }, { 1234, 691, 123 }, { 750, 1000, 75 } };
+    for (const auto& c : cases)
+    {
+        e.setSize (c.width, c.height);
+        e.tickUi();
+        EXPECT_EQ (e.menu.currentScale, c.percent) << "ticked at " << c.width << " x " << c.height;
+        e.menu.currentScale = 0;
+        e.refreshFamilyMenu();
+        EXPECT_EQ (e.menu.currentScale, c.percent) << "menu rebuilt at " << c.width << " x " << c.height;
+    }
+
+    // Looked at: the row, open over a window the host made wider than the canvas.
+    e.view->chooseRenderer (true);
+    e.setSize (1800, 700);
+    e.tickUi();
+    e.view->tick (1.0 / 60.0);
+    e.menuButton.onClick();
+    ASSERT_TRUE (e.menu.isVisible());
+    kirne::test::saveScreenshot (e.createComponentSnapshot (e.getLocalBounds(), false), "editor", "menu-size-row-1800x700.png");
+
+    e.menu.onScale (110);
+    EXPECT_EQ (e.getBounds(), juce::Rectangle<int> (1100, 616));
+    e.tickUi();
+    EXPECT_EQ (e.menu.currentScale, 110);
+}
+
 } // namespace

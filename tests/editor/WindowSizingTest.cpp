@@ -135,4 +135,76 @@ TEST (RatioConstrainer, KeepsTheRatioAndTheOppositeEdges)
             EXPECT_EQ (bounds.getBottomRight(), previous.getBottomRight());
     }
 }
+
+// A corner drag in a window the host sized to another shape starts from the
+// canvas shown there: the canvas changes by about the drag and the window comes
+// back to 1000 : 560 around it, its top left kept.
+TEST (RatioConstrainer, ACornerDragStartsFromTheCanvasShown)
+{
+    reso::RatioConstrainer c;
+    c.setSizeLimits (750, 420, 1424, 798);
+    struct Case
+    {
+        juce::Rectangle<int> previous;
+        int dx, dy;
+        juce::Point<int> expected;
+    };
+    const Case cases[] = {
+        { { 100, 50, 1000, 560 }, 6, 6, { 1006, 563 } },
+        { { 100, 50, 1000, 560 }, 600, 600, { 1424, 797 } },
+        { { 100, 50, 1900, 700 }, 6, 6, { 1256, 703 } },      // canvas 1250 × 700
+        { { 100, 50, 1900, 700 }, -3, -3, { 1247, 698 } },
+        { { 100, 50, 1900, 700 }, 300, 300, { 1424, 797 } },
+        { { 100, 50, 1900, 700 }, -600, -600, { 750, 420 } },
+        { { 100, 50, 1000, 900 }, 6, 6, { 1006, 563 } },      // canvas 1000 × 560
+        { { 100, 50, 1000, 900 }, 0, 20, { 1036, 580 } },     // straight down: the width follows the height
+        { { 100, 50, 1000, 900 }, 500, 500, { 1424, 797 } },
+        { { 100, 50, 1000, 900 }, -400, -400, { 750, 420 } },
+    };
+    for (const auto& k : cases)
+    {
+        auto bounds = k.previous.withSize (k.previous.getWidth() + k.dx, k.previous.getHeight() + k.dy);
+        c.resizeStart();
+        c.checkBounds (bounds, k.previous, {}, false, false, true, true);
+        c.resizeEnd();
+        EXPECT_EQ (bounds.toString().toStdString(), k.previous.withSize (k.expected.x, k.expected.y).toString().toStdString())
+            << k.previous.toString() << " dragged by " << k.dx << ", " << k.dy;
+    }
+}
+
+// The corner proposes the bounds the drag started from grown by the pointer's
+// travel, while the window has already followed the drag's earlier steps; a
+// host may even have sized it off the ratio again in between.
+TEST (RatioConstrainer, ADragInStepsKeepsToTheCanvasItStartedFrom)
+{
+    reso::RatioConstrainer c;
+    c.setSizeLimits (750, 420, 2000, 1120);
+    const juce::Rectangle<int> start (0, 0, 1900, 700);
+    struct Step
+    {
+        int travel;
+        juce::Rectangle<int> previous;
+        juce::Rectangle<int> expected;
+    };
+    const Step steps[] = {
+        { 2, start, { 0, 0, 1252, 701 } },
+        { 4, { 0, 0, 1252, 701 }, { 0, 0, 1254, 702 } },
+        { 6, { 0, 0, 1900, 702 }, { 0, 0, 1256, 703 } }, // the host laid its own width down again
+        { 3, { 0, 0, 1256, 703 }, { 0, 0, 1253, 702 } },  // and back
+    };
+    c.resizeStart();
+    for (const auto& s : steps)
+    {
+        auto bounds = start.withSize (start.getWidth() + s.travel, start.getHeight() + s.travel);
+        c.checkBounds (bounds, s.previous, {}, false, false, true, true);
+        EXPECT_EQ (bounds.toString().toStdString(), s.expected.toString().toStdString())
+            << "after " << s.travel << " pixels from " << s.previous.toString();
+    }
+    c.resizeEnd();
+
+    // Once the drag is over, a window at the ratio keeps its size.
+    auto bounds = juce::Rectangle<int> (0, 0, 1256, 703);
+    c.checkBounds (bounds, bounds, {}, false, false, false, false);
+    EXPECT_EQ (bounds, juce::Rectangle<int> (0, 0, 1256, 703));
+}
 } // namespace

@@ -507,6 +507,34 @@ TEST_F (ValueEntryWindow, FocusLossCommits)
     ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); }));
     EXPECT_EQ (entry.lastResult, 1);
     EXPECT_EQ (commits, std::vector<double> { -3.5 });
+    // The box keeps focus only while it holds it: a real move stays moved.
+    EXPECT_TRUE (elsewhere.hasKeyboardFocus (false));
+}
+
+// Under a window manager a click moves the system's focus to the host's window
+// before the press reaches the plug-in, and the framework's press takes it back;
+// that focus gain comes only after the release has opened the entry. The
+// framework then hands focus to whatever held it at the loss, without telling
+// the box. Keys typed through the window once the box shows must still reach it.
+TEST_F (ValueEntryWindow, KeepsTheKeysWhenTheWindowHandsFocusBackAfterOpening)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    elsewhere.grabKeyboardFocus();
+    peer->handleFocusLoss();
+    entry.open (first, {}, "1", recording());
+    peer->handleFocusGain();
+
+    // Everything posted so far is delivered before the person types.
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+    ASSERT_TRUE (kirne::test::runLoopUntil ([delivered] { return *delivered; }));
+
+    for (auto c : juce::String ("-5"))
+        peer->handleKeyPress (juce::KeyPress (c, {}, c));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); })) << "the entry was left open";
+    EXPECT_EQ (commits, std::vector<double> { -5.0 });
 }
 
 TEST_F (ValueEntryWindow, UntouchedTextWritesNothing)

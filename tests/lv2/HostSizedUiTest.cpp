@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -69,14 +70,14 @@ std::string lookAt (const HostWindow::Capture& shot, const HostSize& size)
     return "";
 }
 
-std::string savePicture (const HostWindow::Capture& shot, const HostSize& size)
+std::string savePicture (const HostWindow::Capture& shot, const std::string& name)
 {
     juce::Image image (juce::Image::RGB, shot.width, shot.height, false);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
             image.setPixelAt (x, y, juce::Colour (0xFF000000u | shot.rgb[(size_t) (y * shot.width + x)]));
     const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("lv2");
-    const auto file = folder.getChildFile ("host-sized-" + nameOf (size) + ".png");
+    const auto file = folder.getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream out (file);
     if (! folder.isDirectory() || ! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
@@ -84,18 +85,41 @@ std::string savePicture (const HostWindow::Capture& shot, const HostSize& size)
     return "";
 }
 
-// The host sizes its window, and the UI with it, to each size in turn; after
-// each the screen over the UI is looked at and BYPASS clicked where the canvas
-// places it.
-std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& sizes)
+// The quick-start card kept off the canvas, and a folder for the pictures; empty
+// when both are ready.
+std::string prepare (const std::string& home)
 {
     if (! markQuickstartSeen (home))
         return "the quick-start card could not be marked seen";
     // Made alongside other tests' pictures: the folder counts once it is there.
     const auto pictures = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("lv2");
     pictures.createDirectory();
-    if (! pictures.isDirectory())
-        return "no folder for the pictures";
+    return pictures.isDirectory() ? "" : "no folder for the pictures";
+}
+
+// The host's idle callback from a 60 Hz timer, until the condition holds.
+template <typename Condition>
+bool idleUntil (OpenedUi& ui, Lv2Host& host, const Condition& condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ui.idle();
+        host.runBlocks (1);
+        std::this_thread::sleep_for (std::chrono::microseconds (16667));
+    }
+    return true;
+}
+
+// The host sizes its window, and the UI with it, to each size in turn; after
+// each the screen over the UI is looked at and BYPASS clicked where the canvas
+// places it.
+std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& sizes)
+{
+    if (const auto problem = prepare (home); ! problem.empty())
+        return problem;
     Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
     HostWindow parent;
     OpenedUi ui (host, parent);
@@ -105,20 +129,6 @@ std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& 
     if (! pointer.isOpen())
         return "no XTest on the display";
 
-    // The host's idle callback from a 60 Hz timer, until the condition holds.
-    const auto idleUntil = [&] (const auto& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            ui.idle();
-            host.runBlocks (1);
-            std::this_thread::sleep_for (std::chrono::microseconds (16667));
-        }
-        return true;
-    };
-
     double bypass = savedValue (host, "bypass");
     for (const auto& size : sizes)
     {
@@ -126,10 +136,10 @@ std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& 
         ui.resize (size.width, size.height);
         HostWindow::Capture shot;
         std::string wrong;
-        if (! idleUntil ([&] { return (wrong = lookAt (shot = parent.capture (ui.widget()), size)).empty(); }))
+        if (! idleUntil (ui, host, [&] { return (wrong = lookAt (shot = parent.capture (ui.widget()), size)).empty(); }))
             return "at " + nameOf (size) + ": " + wrong;
         if (size.pictured)
-            if (const auto problem = savePicture (shot, size); ! problem.empty())
+            if (const auto problem = savePicture (shot, "host-sized-" + nameOf (size)); ! problem.empty())
                 return problem;
 
         const auto place = reso::sizing::canvasPlace (size.width, size.height);
@@ -138,10 +148,76 @@ std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& 
         pointer.press();
         pointer.release();
         bypass = 1.0 - bypass;
-        if (! idleUntil ([&] { return savedValue (host, "bypass") == bypass; }))
+        if (! idleUntil (ui, host, [&] { return savedValue (host, "bypass") == bypass; }))
             return "at " + nameOf (size) + " the click at BYPASS's centre did not reach it";
     }
     return "";
+}
+
+// The host sizes the UI off the canvas's shape and the resize corner is dragged
+// 6 pixels out, in steps as a hand moves it, the host idling between them. The
+// host's window leaves room below the UI, as a host's window with more in it does.
+std::string dragCorner (const std::string& home)
+{
+    if (const auto problem = prepare (home); ! problem.empty())
+        return problem;
+    Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
+    HostWindow parent;
+    OpenedUi ui (host, parent);
+    if (! ui.problem().empty())
+        return ui.problem();
+    FakePointer pointer (std::getenv ("DISPLAY"));
+    if (! pointer.isOpen())
+        return "no XTest on the display";
+
+    const HostSize size { 1900, 700, true };
+    parent.resize (size.width, size.height + 100);
+    ui.resize (size.width, size.height);
+    HostWindow::Capture shot;
+    std::string wrong;
+    if (! idleUntil (ui, host, [&] { return (wrong = lookAt (shot = parent.capture (ui.widget()), size)).empty(); }))
+        return "at " + nameOf (size) + ": " + wrong;
+    const int before = reso::sizing::canvasWidthIn (size.width, size.height);
+
+    int x = shot.x + shot.width - 5, y = shot.y + shot.height - 5;
+    pointer.moveTo (x, y);
+    pointer.press();
+    for (int step = 1; step <= 3; ++step)
+    {
+        const auto from = parent.placeOf (ui.widget());
+        pointer.moveTo (x += 2, y += 2);
+        const auto moved = [&] {
+            const auto now = parent.placeOf (ui.widget());
+            return now.width != from.width || now.height != from.height;
+        };
+        if (! idleUntil (ui, host, moved))
+        {
+            pointer.release();
+            return "step " + std::to_string (step) + " of the drag left the UI at " + std::to_string (from.width) + " x "
+                   + std::to_string (from.height);
+        }
+    }
+    pointer.release();
+
+    // The canvas about as much wider as the drag, the window at 1000 : 560
+    // around it, and all of it shown.
+    const auto settled = [&] {
+        shot = parent.capture (ui.widget());
+        const int after = reso::sizing::canvasWidthIn (shot.width, shot.height);
+        const auto box = reso::sizing::letterboxOf (shot.width, shot.height);
+        const auto shown = std::to_string (shot.width) + " x " + std::to_string (shot.height);
+        if (std::abs (after - before) >= 40)
+            wrong = "the canvas went from " + std::to_string (before) + " to " + std::to_string (after)
+                    + " pixels wide, the UI to " + shown;
+        else if (box.width != 0 || box.height != 0)
+            wrong = "the UI is " + shown + ", off 1000 : 560";
+        else
+            wrong = lookAt (shot, { shot.width, shot.height, false });
+        return wrong.empty();
+    };
+    if (! idleUntil (ui, host, settled))
+        return "after the drag: " + wrong;
+    return savePicture (shot, "corner-dragged-from-" + nameOf (size));
 }
 
 class HostSizedUi : public ::testing::Test
@@ -157,6 +233,16 @@ TEST_F (HostSizedUi, FillsTheHostsWindowAndShowsTheWholeCanvas)
 {
     const std::vector<HostSize> sizes { { 1900, 1000, true }, { 1300, 1000, true }, { 1200, 700, false }, { 1000, 560, false } };
     const auto outcome = inChildOnOwnDisplay ([&] { return sizeAndClick (home.path().getFullPathName().toStdString(), sizes); }, 300000);
+    EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal);
+    EXPECT_EQ (outcome.message, "");
+}
+
+// A corner drag in a window the host sized to another shape starts from the
+// canvas shown, changes it by about the drag and brings the window back to
+// 1000 : 560 around it.
+TEST_F (HostSizedUi, ACornerDragStartsFromTheCanvasShown)
+{
+    const auto outcome = inChildOnOwnDisplay ([&] { return dragCorner (home.path().getFullPathName().toStdString()); }, 300000);
     EXPECT_EQ (outcome.signal, 0) << "the child was killed by " << strsignal (outcome.signal);
     EXPECT_EQ (outcome.message, "");
 }
