@@ -1,12 +1,11 @@
 #include "WindowManager.h"
+#include "QuietProgram.h"
 
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -50,19 +49,7 @@ WindowManager::WindowManager (const std::string& display, int deadlineMs)
     char name[] = "openbox", noSession[] = "--sm-disable";
     char* argv[] { name, noSession, nullptr };
 
-    const pid_t parent = ::getpid();
-    pid = ::fork();
-    if (pid == 0)
-    {
-        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit (127);
-        const int quiet = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (quiet < 0 || ::dup2 (quiet, 1) < 0 || ::dup2 (quiet, 2) < 0)
-            ::_exit (127);
-        ::execvpe (argv[0], argv, envp.data());
-        ::_exit (127);
-    }
+    pid = startQuietProgram (argv, envp.data());
     if (pid < 0)
         why = "no child";
 

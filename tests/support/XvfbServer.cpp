@@ -1,4 +1,5 @@
 #include "XvfbServer.h"
+#include "QuietProgram.h"
 #include "WindowManagerAtoms.h"
 
 #include <X11/Xlib.h>
@@ -8,7 +9,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,21 +31,7 @@ XvfbServer::XvfbServer (const std::vector<std::string>& extraArgs, int deadlineM
         argv.push_back (a.data());
     argv.push_back (nullptr);
 
-    const pid_t parent = ::getpid();
-    pid = ::fork();
-    if (pid == 0)
-    {
-        ::prctl (PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit (127);
-        // dup2 onto the same number would keep close-on-exec set.
-        const bool passed = fds[1] == 3 ? ::fcntl (3, F_SETFD, 0) == 0 : ::dup2 (fds[1], 3) == 3;
-        const int quiet = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (! passed || quiet < 0 || ::dup2 (quiet, 1) < 0 || ::dup2 (quiet, 2) < 0)
-            ::_exit (127);
-        ::execvp (argv[0], argv.data());
-        ::_exit (127);
-    }
+    pid = startQuietProgram (argv.data(), nullptr, fds[1]);
     ::close (fds[1]);
     if (pid < 0)
     {
