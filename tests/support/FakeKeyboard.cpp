@@ -1,4 +1,5 @@
 #include "FakeKeyboard.h"
+#include "XTestConnection.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -28,17 +29,7 @@ bool tap (Display* x, KeySym symbol)
 }
 } // namespace
 
-FakeKeyboard::FakeKeyboard (const std::string& display)
-{
-    auto* x = XOpenDisplay (display.c_str());
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (x != nullptr && ! XTestQueryExtension (x, &event, &error, &major, &minor))
-    {
-        XCloseDisplay (x);
-        x = nullptr;
-    }
-    connection = x;
-}
+FakeKeyboard::FakeKeyboard (const std::string& display) : connection (openXTestConnection (display)) {}
 
 FakeKeyboard::~FakeKeyboard()
 {

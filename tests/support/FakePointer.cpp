@@ -1,21 +1,12 @@
 #include "FakePointer.h"
+#include "XTestConnection.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 namespace kirne::test
 {
-FakePointer::FakePointer (const std::string& display)
-{
-    auto* x = XOpenDisplay (display.c_str());
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (x != nullptr && ! XTestQueryExtension (x, &event, &error, &major, &minor))
-    {
-        XCloseDisplay (x);
-        x = nullptr;
-    }
-    connection = x;
-}
+FakePointer::FakePointer (const std::string& display) : connection (openXTestConnection (display)) {}
 
 FakePointer::~FakePointer()
 {
