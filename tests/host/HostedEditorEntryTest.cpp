@@ -1,5 +1,4 @@
 #include "BuiltBundle.h"
-#include "ChildRun.h"
 #include "EntryDrill.h"
 #include "FakeKeyboard.h"
 #include "FakePointer.h"
@@ -15,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
-#include <cstring>
 #include <memory>
 
 namespace
@@ -25,16 +22,10 @@ using namespace kirne::test;
 
 constexpr int block = 512;
 
-struct Round
-{
-    const char* typed;
-    double cutDb;
-};
-
 // The built VST3 hosted by the framework while audio plays, its editor in a
 // host's framed window under a window manager; the host's message loop runs the
 // plug-in's run loop. A person double-clicks DEPTH's readout and types a cut.
-std::string typeOnce (const juce::File& home, const Round& round)
+std::string typeOnce (const juce::File& home, const EntryRound& round)
 {
     if (! markQuickstartSeen (home.getFullPathName().toStdString()))
         return "the quick-start card could not be marked seen";
@@ -96,17 +87,7 @@ protected:
 // host of its own, so one that goes wrong leaves the next untouched.
 TEST_F (HostedEditorEntry, TypedValueReachesTheHostUnderAWindowManager)
 {
-    const Round rounds[] { { "-5", 5.0 }, { "-3", 3.0 }, { "-6", 6.0 }, { "-2", 2.0 }, { "-4.5", 4.5 } };
-    int failed = 0;
-    std::string faults;
-    for (const auto& round : rounds)
-    {
-        const auto outcome = inChildUnderWindowManager ([&] { return typeOnce (home.path(), round); }, 300000);
-        if (outcome.signal == 0 && outcome.message.empty())
-            continue;
-        ++failed;
-        faults += "\n  " + (outcome.signal != 0 ? "killed by " + std::string (strsignal (outcome.signal)) : outcome.message);
-    }
-    EXPECT_EQ (failed, 0) << failed << " of " << std::size (rounds) << " rounds failed:" << faults;
+    const auto tally = typeRoundsUnderWindowManager ([&] (const EntryRound& round) { return typeOnce (home.path(), round); });
+    EXPECT_EQ (tally.failed, 0) << tally.failed << " of " << tally.rounds << " rounds failed:" << tally.faults;
 }
 } // namespace

@@ -1,4 +1,3 @@
-#include "ChildRun.h"
 #include "EntryDrill.h"
 #include "FakeKeyboard.h"
 #include "FakePointer.h"
@@ -15,24 +14,16 @@
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
-#include <cstring>
 #include <thread>
 
 namespace
 {
 using namespace kirne::test;
 
-struct Round
-{
-    const char* typed;
-    double cutDb;
-};
-
 // The UI in a plain LV2 host under a window manager: the host calls the UI's
 // idle interface from a 60 Hz timer and runs audio between; a person
 // double-clicks DEPTH's readout and types a cut.
-std::string typeOnce (const std::string& home, const Round& round)
+std::string typeOnce (const std::string& home, const EntryRound& round)
 {
     if (! markQuickstartSeen (home))
         return "the quick-start card could not be marked seen";
@@ -78,18 +69,8 @@ protected:
 // host of its own, so one that goes wrong leaves the next untouched.
 TEST_F (HostedUiEntry, TypedValueReachesTheHostUnderAWindowManager)
 {
-    const Round rounds[] { { "-5", 5.0 }, { "-3", 3.0 }, { "-6", 6.0 }, { "-2", 2.0 }, { "-4.5", 4.5 } };
-    int failed = 0;
-    std::string faults;
-    for (const auto& round : rounds)
-    {
-        const auto outcome = inChildUnderWindowManager (
-            [&] { return typeOnce (home.path().getFullPathName().toStdString(), round); }, 300000);
-        if (outcome.signal == 0 && outcome.message.empty())
-            continue;
-        ++failed;
-        faults += "\n  " + (outcome.signal != 0 ? "killed by " + std::string (strsignal (outcome.signal)) : outcome.message);
-    }
-    EXPECT_EQ (failed, 0) << failed << " of " << std::size (rounds) << " rounds failed:" << faults;
+    const auto tally = typeRoundsUnderWindowManager (
+        [&] (const EntryRound& round) { return typeOnce (home.path().getFullPathName().toStdString(), round); });
+    EXPECT_EQ (tally.failed, 0) << tally.failed << " of " << tally.rounds << " rounds failed:" << tally.faults;
 }
 } // namespace

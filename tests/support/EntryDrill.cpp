@@ -1,9 +1,12 @@
 #include "EntryDrill.h"
+#include "ChildRun.h"
 #include "DepthCurves.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace kirne::test
 {
@@ -99,5 +102,21 @@ std::string typeIntoDepth (FakePointer& pointer, FakeKeyboard& keyboard, const S
     std::snprintf (cut, sizeof cut, "the host reads DEPTH at -%.2f dB, not -%.2f dB", depthCut (host), cutDb);
     return "typed \"" + typed + "\" and Return: " + (reached ? "" : std::string (cut) + (closed ? "" : "; "))
            + (closed ? "" : "the entry stays open");
+}
+
+EntryTally typeRoundsUnderWindowManager (const std::function<std::string (const EntryRound&)>& typeOnce)
+{
+    const EntryRound rounds[] { { "-5", 5.0 }, { "-3", 3.0 }, { "-6", 6.0 }, { "-2", 2.0 }, { "-4.5", 4.5 } };
+    EntryTally tally;
+    tally.rounds = (int) std::size (rounds);
+    for (const auto& round : rounds)
+    {
+        const auto outcome = inChildUnderWindowManager ([&] { return typeOnce (round); }, 300000);
+        if (outcome.signal == 0 && outcome.message.empty())
+            continue;
+        ++tally.failed;
+        tally.faults += "\n  " + (outcome.signal != 0 ? "killed by " + std::string (strsignal (outcome.signal)) : outcome.message);
+    }
+    return tally;
 }
 } // namespace kirne::test
