@@ -1,26 +1,16 @@
-#include "BuiltBundle.h"
 #include "EntryDrill.h"
 #include "FakeKeyboard.h"
 #include "FakePointer.h"
-#include "HostedAudio.h"
-#include "HostedEditor.h"
-#include "PluginSession.h"
+#include "HostedEditorWindow.h"
 #include "QuickstartSeen.h"
-#include "Renderer.h"
 #include "ScreenReader.h"
 #include "TempHome.h"
-#include "WindowSizing.h"
 
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
 
 namespace
 {
 using namespace kirne::test;
-
-constexpr int block = 512;
 
 // The built VST3 hosted by the framework while audio plays, its editor in a
 // host's framed window under a window manager; the host's message loop runs the
@@ -29,48 +19,17 @@ std::string typeOnce (const juce::File& home, const EntryRound& round)
 {
     if (! markQuickstartSeen (home.getFullPathName().toStdString()))
         return "the quick-start card could not be marked seen";
-    // The framework installs its X error handlers only for an application.
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
-    const juce::ScopedJuceInitialiser_GUI gui;
-    juce::String error;
-    auto session = kirne::host::PluginSession::open ("vst3", builtBundle ("vst3", home), error);
-    if (session == nullptr)
-        return error.toStdString();
-    if (const auto problem = kirne::host::preparePlugin (session->processor(), 2, 48000.0, block); problem.isNotEmpty())
-        return problem.toStdString();
-    juce::AudioBuffer<float> scratch (2, block);
-    const HostedAudio audio (block, [&] (const auto& signal, auto& midi) {
-        scratch.makeCopyOf (signal, true);
-        session->processor().processBlock (scratch, midi);
-    });
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (session->processor().createEditorIfNeeded());
-    if (editor == nullptr)
-        return "no editor";
-    juce::Component window;
-    window.setBounds (0, 0, editor->getWidth(), editor->getHeight());
-    window.setVisible (true);
-    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
-    window.addAndMakeVisible (*editor);
-
-    DrillHost host;
-    host.turn = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (5); };
-    host.value = [&] (const char* id) { return (double) session->parameter (id)->getValue(); };
-    host.toScreen = [&] (double canvasX, double canvasY, int& x, int& y) {
-        const auto origin = editor->getScreenPosition();
-        const auto place = reso::sizing::canvasPlace (editor->getWidth(), editor->getHeight());
-        x = origin.x + place.x + (int) std::lround (canvasX * place.scale);
-        y = origin.y + place.y + (int) std::lround (canvasY * place.scale);
-    };
-
+    HostedEditorWindow hosted (home, juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
+    if (! hosted.problem().empty())
+        return hosted.problem();
     const std::string display = std::getenv ("DISPLAY");
     FakePointer pointer (display);
     FakeKeyboard keyboard (display);
     const ScreenReader screen (display);
     auto report = pointer.isOpen() && keyboard.isOpen() && screen.isOpen()
-                      ? typeIntoDepth (pointer, keyboard, screen, host, round.typed, round.cutDb)
+                      ? typeIntoDepth (pointer, keyboard, screen, hosted.drillHost(), round.typed, round.cutDb)
                       : "no XTest on the display";
-    if (! closeHostedEditor (std::move (editor)))
+    if (! hosted.closeEditor())
         report += "; the editor's messages did not run out on closing";
     return report;
 }
