@@ -1,8 +1,6 @@
 #include "ChildRun.h"
-#include "FakePointer.h"
 #include "HostWindow.h"
-#include "Lv2Host.h"
-#include "OpenedUi.h"
+#include "HostedUi.h"
 #include "TempHome.h"
 #include "UiBinary.h"
 #include "QuickstartSeen.h"
@@ -99,15 +97,15 @@ std::string prepare (const std::string& home)
 
 // The host's idle callback from a 60 Hz timer, until the condition holds.
 template <typename Condition>
-bool idleUntil (OpenedUi& ui, Lv2Host& host, const Condition& condition)
+bool idleUntil (HostedUi& hosted, const Condition& condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
     while (! condition())
     {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        ui.idle();
-        host.runBlocks (1);
+        hosted.ui.idle();
+        hosted.host.runBlocks (1);
         std::this_thread::sleep_for (std::chrono::microseconds (16667));
     }
     return true;
@@ -120,35 +118,31 @@ std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& 
 {
     if (const auto problem = prepare (home); ! problem.empty())
         return problem;
-    Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
-    HostWindow parent;
-    OpenedUi ui (host, parent);
-    if (! ui.problem().empty())
-        return ui.problem();
-    FakePointer pointer (std::getenv ("DISPLAY"));
-    if (! pointer.isOpen())
-        return "no XTest on the display";
+    HostedUi hosted;
+    if (const auto problem = hosted.problem(); ! problem.empty())
+        return problem;
 
-    double bypass = savedValue (host, "bypass");
+    double bypass = savedValue (hosted.host, "bypass");
     for (const auto& size : sizes)
     {
-        parent.resize (size.width, size.height);
-        ui.resize (size.width, size.height);
+        hosted.parent.resize (size.width, size.height);
+        hosted.ui.resize (size.width, size.height);
         HostWindow::Capture shot;
         std::string wrong;
-        if (! idleUntil (ui, host, [&] { return (wrong = lookAt (shot = parent.capture (ui.widget()), size)).empty(); }))
+        const auto shown = [&] { return (wrong = lookAt (shot = hosted.parent.capture (hosted.ui.widget()), size)).empty(); };
+        if (! idleUntil (hosted, shown))
             return "at " + nameOf (size) + ": " + wrong;
         if (size.pictured)
             if (const auto problem = savePicture (shot, "host-sized-" + nameOf (size)); ! problem.empty())
                 return problem;
 
         const auto place = reso::sizing::canvasPlace (size.width, size.height);
-        pointer.moveTo (shot.x + place.x + (int) std::lround (bypassX * place.scale),
-                        shot.y + place.y + (int) std::lround (bypassY * place.scale));
-        pointer.press();
-        pointer.release();
+        hosted.pointer.moveTo (shot.x + place.x + (int) std::lround (bypassX * place.scale),
+                               shot.y + place.y + (int) std::lround (bypassY * place.scale));
+        hosted.pointer.press();
+        hosted.pointer.release();
         bypass = 1.0 - bypass;
-        if (! idleUntil (ui, host, [&] { return savedValue (host, "bypass") == bypass; }))
+        if (! idleUntil (hosted, [&] { return savedValue (hosted.host, "bypass") == bypass; }))
             return "at " + nameOf (size) + " the click at BYPASS's centre did not reach it";
     }
     return "";
@@ -161,48 +155,44 @@ std::string dragCorner (const std::string& home)
 {
     if (const auto problem = prepare (home); ! problem.empty())
         return problem;
-    Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
-    HostWindow parent;
-    OpenedUi ui (host, parent);
-    if (! ui.problem().empty())
-        return ui.problem();
-    FakePointer pointer (std::getenv ("DISPLAY"));
-    if (! pointer.isOpen())
-        return "no XTest on the display";
+    HostedUi hosted;
+    if (const auto problem = hosted.problem(); ! problem.empty())
+        return problem;
 
     const HostSize size { 1900, 700, true };
-    parent.resize (size.width, size.height + 100);
-    ui.resize (size.width, size.height);
+    hosted.parent.resize (size.width, size.height + 100);
+    hosted.ui.resize (size.width, size.height);
     HostWindow::Capture shot;
     std::string wrong;
-    if (! idleUntil (ui, host, [&] { return (wrong = lookAt (shot = parent.capture (ui.widget()), size)).empty(); }))
+    const auto shown = [&] { return (wrong = lookAt (shot = hosted.parent.capture (hosted.ui.widget()), size)).empty(); };
+    if (! idleUntil (hosted, shown))
         return "at " + nameOf (size) + ": " + wrong;
     const int before = reso::sizing::canvasWidthIn (size.width, size.height);
 
     int x = shot.x + shot.width - 5, y = shot.y + shot.height - 5;
-    pointer.moveTo (x, y);
-    pointer.press();
+    hosted.pointer.moveTo (x, y);
+    hosted.pointer.press();
     for (int step = 1; step <= 3; ++step)
     {
-        const auto from = parent.placeOf (ui.widget());
-        pointer.moveTo (x += 2, y += 2);
+        const auto from = hosted.parent.placeOf (hosted.ui.widget());
+        hosted.pointer.moveTo (x += 2, y += 2);
         const auto moved = [&] {
-            const auto now = parent.placeOf (ui.widget());
+            const auto now = hosted.parent.placeOf (hosted.ui.widget());
             return now.width != from.width || now.height != from.height;
         };
-        if (! idleUntil (ui, host, moved))
+        if (! idleUntil (hosted, moved))
         {
-            pointer.release();
+            hosted.pointer.release();
             return "step " + std::to_string (step) + " of the drag left the UI at " + std::to_string (from.width) + " x "
                    + std::to_string (from.height);
         }
     }
-    pointer.release();
+    hosted.pointer.release();
 
     // The canvas about as much wider as the drag, the window at 1000 : 560
     // around it, and all of it shown.
     const auto settled = [&] {
-        shot = parent.capture (ui.widget());
+        shot = hosted.parent.capture (hosted.ui.widget());
         const int after = reso::sizing::canvasWidthIn (shot.width, shot.height);
         const auto box = reso::sizing::letterboxOf (shot.width, shot.height);
         const auto shown = std::to_string (shot.width) + " x " + std::to_string (shot.height);
@@ -215,7 +205,7 @@ std::string dragCorner (const std::string& home)
             wrong = lookAt (shot, { shot.width, shot.height, false });
         return wrong.empty();
     };
-    if (! idleUntil (ui, host, settled))
+    if (! idleUntil (hosted, settled))
         return "after the drag: " + wrong;
     return savePicture (shot, "corner-dragged-from-" + nameOf (size));
 }

@@ -1,20 +1,11 @@
 #include "EntryDrill.h"
 #include "FakeKeyboard.h"
-#include "FakePointer.h"
-#include "HostWindow.h"
-#include "Lv2Host.h"
-#include "OpenedUi.h"
+#include "HostedUi.h"
 #include "QuickstartSeen.h"
 #include "ScreenReader.h"
 #include "TempHome.h"
-#include "UiBinary.h"
-#include "WindowSizing.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <cmath>
-#include <thread>
 
 namespace
 {
@@ -27,34 +18,15 @@ std::string typeOnce (const std::string& home, const EntryRound& round)
 {
     if (! markQuickstartSeen (home))
         return "the quick-start card could not be marked seen";
-    Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
-    const HostWindow parent;
-    OpenedUi ui (host, parent);
-    if (! ui.problem().empty())
-        return ui.problem();
+    HostedUi hosted;
+    if (const auto problem = hosted.problem(); ! problem.empty())
+        return problem;
     const std::string display = std::getenv ("DISPLAY");
-    FakePointer pointer (display);
     FakeKeyboard keyboard (display);
     const ScreenReader screen (display);
-    if (! pointer.isOpen() || ! keyboard.isOpen() || ! screen.isOpen())
+    if (! keyboard.isOpen() || ! screen.isOpen())
         return "no XTest on the display";
-
-    auto next = std::chrono::steady_clock::now();
-    DrillHost drillHost;
-    drillHost.turn = [&] {
-        std::this_thread::sleep_until (next);
-        next = std::chrono::steady_clock::now() + std::chrono::microseconds (16667);
-        ui.idle();
-        host.runBlocks (1);
-    };
-    drillHost.value = [&] (const char* id) { return savedValue (host, id); };
-    drillHost.toScreen = [&] (double canvasX, double canvasY, int& x, int& y) {
-        const auto shot = parent.placeOf (ui.widget());
-        const double scale = shot.width / (double) reso::sizing::canvasWidth;
-        x = shot.x + (int) std::lround (canvasX * scale);
-        y = shot.y + (int) std::lround (canvasY * scale);
-    };
-    return typeIntoDepth (pointer, keyboard, screen, drillHost, round.typed, round.cutDb);
+    return typeIntoDepth (hosted.pointer, keyboard, screen, hosted.drillHost(), round.typed, round.cutDb);
 }
 
 class HostedUiEntry : public ::testing::Test

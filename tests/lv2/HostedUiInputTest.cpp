@@ -1,22 +1,15 @@
 #include "ChildRun.h"
-#include "FakePointer.h"
-#include "HostWindow.h"
-#include "Lv2Host.h"
-#include "OpenedUi.h"
+#include "HostedUi.h"
 #include "PointerDrill.h"
 #include "SanitizerBuild.h"
 #include "TempHome.h"
-#include "UiBinary.h"
 #include "QuickstartSeen.h"
-#include "WindowSizing.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 namespace
 {
@@ -33,40 +26,20 @@ std::string drill (const std::string& home)
 {
     if (! markQuickstartSeen (home))
         return "the quick-start card could not be marked seen";
-    Lv2Host host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI);
-    const HostWindow parent;
-    OpenedUi ui (host, parent);
-    if (! ui.problem().empty())
-        return ui.problem();
-    FakePointer pointer (std::getenv ("DISPLAY"));
-    if (! pointer.isOpen())
-        return "no XTest on the display";
-
-    auto next = std::chrono::steady_clock::now();
-    DrillHost drillHost;
-    drillHost.turn = [&] {
-        std::this_thread::sleep_until (next);
-        next = std::chrono::steady_clock::now() + std::chrono::microseconds (16667);
-        ui.idle();
-        host.runBlocks (1);
-    };
-    drillHost.value = [&] (const char* id) { return savedValue (host, id); };
-    drillHost.toScreen = [&] (double canvasX, double canvasY, int& x, int& y) {
-        const auto shot = parent.placeOf (ui.widget());
-        const double scale = shot.width / (double) reso::sizing::canvasWidth;
-        x = shot.x + (int) std::lround (canvasX * scale);
-        y = shot.y + (int) std::lround (canvasY * scale);
-    };
+    HostedUi hosted;
+    if (const auto problem = hosted.problem(); ! problem.empty())
+        return problem;
+    const auto drillHost = hosted.drillHost();
 
     // Drawing, past its first frames.
     const auto drawn = std::chrono::steady_clock::now() + std::chrono::seconds (20);
-    while (parent.wellShareOf (ui.widget()) < 0.5)
+    while (hosted.parent.wellShareOf (hosted.ui.widget()) < 0.5)
     {
         if (std::chrono::steady_clock::now() > drawn)
             return "the display did not draw";
         drillHost.turn();
     }
-    const auto outcome = runPointerDrill (pointer, drillHost, 30, 30, boundMs);
+    const auto outcome = runPointerDrill (hosted.pointer, drillHost, 30, 30, boundMs);
     const auto report = "LV2: " + outcome.summary();
     std::fprintf (stderr, "%s\n", report.c_str());
     return outcome.lateClicks + outcome.strandedDrags == 0 ? "" : report;
