@@ -26,12 +26,10 @@ std::string typeOnce (const juce::File& home, const EntryRound& round)
     FakePointer pointer (display);
     FakeKeyboard keyboard (display);
     const ScreenReader screen (display);
-    auto report = pointer.isOpen() && keyboard.isOpen() && screen.isOpen()
+    const auto report = pointer.isOpen() && keyboard.isOpen() && screen.isOpen()
                       ? typeIntoDepth (pointer, keyboard, screen, hosted.drillHost(), round.typed, round.cutDb)
                       : "no XTest on the display";
-    if (! hosted.closeEditor())
-        report += "; the editor's messages did not run out on closing";
-    return report;
+    return hosted.closeEditor (report);
 }
 
 class HostedEditorEntry : public ::testing::Test

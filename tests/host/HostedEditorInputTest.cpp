@@ -46,9 +46,7 @@ std::string drill (const juce::File& home)
         if (outcome.lateClicks + outcome.strandedDrags > 0)
             report = "VST3: " + outcome.summary();
     }
-    if (! hosted.closeEditor())
-        report += "; the editor's messages did not run out on closing";
-    return report;
+    return hosted.closeEditor (report);
 }
 
 class HostedEditorInput : public ::testing::Test

@@ -46,7 +46,7 @@ HostedEditorWindow::HostedEditorWindow (const juce::File& home, int windowFlags)
 
 HostedEditorWindow::~HostedEditorWindow()
 {
-    closeEditor();
+    closeHostedEditor (std::move (editor));
 }
 
 DrillHost HostedEditorWindow::drillHost()
@@ -63,8 +63,10 @@ DrillHost HostedEditorWindow::drillHost()
     return host;
 }
 
-bool HostedEditorWindow::closeEditor()
+std::string HostedEditorWindow::closeEditor (std::string report)
 {
-    return closeHostedEditor (std::move (editor));
+    if (! closeHostedEditor (std::move (editor)))
+        report += "; the editor's messages did not run out on closing";
+    return report;
 }
 } // namespace kirne::test

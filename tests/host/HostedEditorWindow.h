@@ -29,9 +29,9 @@ public:
     // The host's side of the drills: a turn of its message loop, a parameter as
     // the hosting reads it, and the canvas where the editor places it.
     DrillHost drillHost();
-    // Closes the editor through closeHostedEditor, while audio still plays;
-    // false when its messages did not run out.
-    bool closeEditor();
+    // Closes the editor through closeHostedEditor, while audio still plays, and
+    // hands back a case's report with a note added if its messages did not run out.
+    std::string closeEditor (std::string report);
 
 private:
     static constexpr int block = 512;
