@@ -111,6 +111,15 @@ bool idleUntil (HostedUi& hosted, const Condition& condition)
     return true;
 }
 
+// The host idling until the screen over the UI, captured into shot, is right for
+// the size; what is still wrong with it when that does not come.
+std::string idleUntilShown (HostedUi& hosted, const HostSize& size, HostWindow::Capture& shot)
+{
+    std::string wrong;
+    const auto shown = [&] { return (wrong = lookAt (shot = hosted.parent.capture (hosted.ui.widget()), size)).empty(); };
+    return idleUntil (hosted, shown) ? "" : wrong;
+}
+
 // The host sizes its window, and the UI with it, to each size in turn; after
 // each the screen over the UI is looked at and BYPASS clicked where the canvas
 // places it.
@@ -128,9 +137,7 @@ std::string sizeAndClick (const std::string& home, const std::vector<HostSize>& 
         hosted.parent.resize (size.width, size.height);
         hosted.ui.resize (size.width, size.height);
         HostWindow::Capture shot;
-        std::string wrong;
-        const auto shown = [&] { return (wrong = lookAt (shot = hosted.parent.capture (hosted.ui.widget()), size)).empty(); };
-        if (! idleUntil (hosted, shown))
+        if (const auto wrong = idleUntilShown (hosted, size, shot); ! wrong.empty())
             return "at " + nameOf (size) + ": " + wrong;
         if (size.pictured)
             if (const auto problem = savePicture (shot, "host-sized-" + nameOf (size)); ! problem.empty())
@@ -163,9 +170,7 @@ std::string dragCorner (const std::string& home)
     hosted.parent.resize (size.width, size.height + 100);
     hosted.ui.resize (size.width, size.height);
     HostWindow::Capture shot;
-    std::string wrong;
-    const auto shown = [&] { return (wrong = lookAt (shot = hosted.parent.capture (hosted.ui.widget()), size)).empty(); };
-    if (! idleUntil (hosted, shown))
+    if (const auto wrong = idleUntilShown (hosted, size, shot); ! wrong.empty())
         return "at " + nameOf (size) + ": " + wrong;
     const int before = reso::sizing::canvasWidthIn (size.width, size.height);
 
@@ -191,6 +196,7 @@ std::string dragCorner (const std::string& home)
 
     // The canvas about as much wider as the drag, the window at 1000 : 560
     // around it, and all of it shown.
+    std::string wrong;
     const auto settled = [&] {
         shot = hosted.parent.capture (hosted.ui.widget());
         const int after = reso::sizing::canvasWidthIn (shot.width, shot.height);
