@@ -18,7 +18,7 @@ constexpr std::uint32_t accent = 0xFFBE26;
 // The well's ground, which fills its lower part once the editor draws.
 constexpr std::uint32_t wellGround = 0x121315;
 // Well under the double-click time of 400 ms, as a quick person clicks.
-constexpr double clickGapMs = 100.0;
+constexpr unsigned long clickGapMs = 100;
 // Generous: a loaded machine can hold the host's loop up for seconds.
 constexpr double deadlineMs = 20000.0;
 
@@ -83,11 +83,11 @@ std::string typeIntoDepth (FakePointer& pointer, FakeKeyboard& keyboard, const S
     int x = 0, y = 0;
     host.toScreen (boxX + boxWidth / 2, boxY + boxHeight / 2, x, y);
     pointer.moveTo (x, y);
+    // The second click follows the first by the server's clock, however long
+    // the host's loop takes to turn meanwhile.
     pointer.press();
     pointer.release();
-    for (const double end = nowMs() + clickGapMs; nowMs() < end;)
-        host.turn();
-    pointer.press();
+    pointer.press (clickGapMs);
     pointer.release();
     // A person types once the entry shows.
     if (! turnUntil (host, nowMs() + deadlineMs, [&] { return entryShows (screen, host); }))

@@ -20,9 +20,9 @@ void FakePointer::moveTo (int x, int y)
     XFlush (connection);
 }
 
-void FakePointer::press()
+void FakePointer::press (unsigned long afterMs)
 {
-    XTestFakeButtonEvent (connection, 1, True, CurrentTime);
+    XTestFakeButtonEvent (connection, 1, True, afterMs);
     XFlush (connection);
 }
 

@@ -20,7 +20,9 @@ public:
     // False when the display or its test extension is missing.
     bool isOpen() const { return connection != nullptr; }
     void moveTo (int x, int y);
-    void press();
+    // afterMs: the server holds the press that long after this connection's
+    // previous event, so a hand's timing does not hang on how busy the host is.
+    void press (unsigned long afterMs = 0);
     void release();
 
 private:
