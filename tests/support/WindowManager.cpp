@@ -15,17 +15,33 @@ namespace kirne::test
 {
 namespace
 {
-// Whether a window mapped now is managed: mapped by the window manager in its
-// frame. Openbox owns the manager selection before it is through starting, and
-// drops the requests made until then, so the probe asks again each time.
-bool manages (Display* display, Window probe)
+// Whether the window manager honours a map request now: a fresh probe, mapped
+// by this request, shows in the manager's frame. Openbox owns the manager
+// selection before it is through starting and drops the requests made until
+// then; and a probe mapped before it redirects requests at all shows at once,
+// on the root, unmanaged. Neither counts.
+bool manages (Display* display)
 {
-    XWindowAttributes attributes {};
-    if (XGetWindowAttributes (display, probe, &attributes) && attributes.map_state == IsViewable)
-        return true;
+    const Window probe = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 1, 1, 0, 0, 0);
     XMapWindow (display, probe);
     XSync (display, False);
-    return false;
+    bool shown = false, framed = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (1);
+    while (! shown && std::chrono::steady_clock::now() < end)
+    {
+        XWindowAttributes attributes {};
+        shown = XGetWindowAttributes (display, probe, &attributes) && attributes.map_state == IsViewable;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        framed = shown && XQueryTree (display, probe, &root, &parent, &children, &count) && parent != root;
+        if (children != nullptr)
+            XFree (children);
+        if (! shown)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+    XDestroyWindow (display, probe);
+    XSync (display, False);
+    return framed;
 }
 } // namespace
 
@@ -53,9 +69,8 @@ WindowManager::WindowManager (const std::string& display, int deadlineMs)
     if (pid < 0)
         why = "no child";
 
-    const Window probe = XCreateSimpleWindow (x, DefaultRootWindow (x), 0, 0, 1, 1, 0, 0, 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (deadlineMs);
-    while (why.empty() && ! manages (x, probe))
+    while (why.empty() && ! manages (x))
     {
         if (::waitpid (pid, nullptr, WNOHANG) == pid)
         {
@@ -64,10 +79,7 @@ WindowManager::WindowManager (const std::string& display, int deadlineMs)
         }
         else if (std::chrono::steady_clock::now() > end)
             why = "openbox did not manage the screen within " + std::to_string (deadlineMs) + " ms";
-        else
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
-    XDestroyWindow (x, probe);
     XCloseDisplay (x);
 }
 
