@@ -65,15 +65,6 @@ protected:
             peer.handleFocusGain();
     }
 
-    // Runs the message loop until everything posted so far has been delivered:
-    // the person sees the field open before typing.
-    static bool settle()
-    {
-        auto delivered = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-        return runLoopUntil ([delivered] { return *delivered; });
-    }
-
     static void type (juce::ComponentPeer& peer, const juce::String& text)
     {
         for (auto c : text)
@@ -93,7 +84,8 @@ TEST_P (FocusHandBack, KeysTypedAfterTheClickReachTheFieldItOpened)
     if (row.doubleClick)
         click (peer, e, row.at, false, false);
     click (peer, e, row.at, true, true);
-    ASSERT_TRUE (settle());
+    // The person sees the field open before typing.
+    ASSERT_TRUE (kirne::test::runPostedMessages());
     type (peer, row.typed);
 
     std::string wrong;

@@ -526,9 +526,7 @@ TEST_F (ValueEntryWindow, KeepsTheKeysWhenTheWindowHandsFocusBackAfterOpening)
     peer->handleFocusGain();
 
     // Everything posted so far is delivered before the person types.
-    auto delivered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
-    ASSERT_TRUE (kirne::test::runLoopUntil ([delivered] { return *delivered; }));
+    ASSERT_TRUE (kirne::test::runPostedMessages());
 
     for (auto c : juce::String ("-5"))
         peer->handleKeyPress (juce::KeyPress (c, {}, c));
