@@ -18,6 +18,11 @@ bool pixels(double v, int& out)
 }
 } // namespace
 
+double contextScale(int viewportWidth, float componentWidth, double fallback)
+{
+    return viewportWidth > 0 && componentWidth > 0.0f ? viewportWidth / (double) componentWidth : fallback;
+}
+
 bool wellViewport(float x, float y, float w, float h, double s, int vh, WellViewport& out)
 {
     WellViewport v;

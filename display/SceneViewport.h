@@ -2,6 +2,11 @@
 
 namespace reso::scene
 {
+// Device pixels per logical pixel of a component that an OpenGL context draws
+// into through a viewport viewportWidth pixels wide: the display's scale and any
+// host's scale of the component's window alike. The fallback while either is empty.
+double contextScale(int viewportWidth, float componentWidth, double fallback);
+
 // Device-pixel rectangle of the well in a GL viewport, rows counted from the bottom.
 struct WellViewport
 {

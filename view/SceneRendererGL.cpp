@@ -58,6 +58,11 @@ bool SceneRendererGL::attach(juce::Component& host, juce::Component*)
     context.setOpenGLVersionRequired(juce::OpenGLContext::openGL3_2);
     context.setMultisamplingEnabled(false);
     context.setSwapInterval(0);
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        hostComponent = &host;
+        hostWidth = (float) host.getWidth();
+    }
     context.attachTo(host);
     attached = true;
     return true;
@@ -94,6 +99,8 @@ void SceneRendererGL::setWellBounds(juce::Rectangle<float> rect)
 {
     const std::lock_guard<std::mutex> guard(lock);
     well = rect;
+    if (hostComponent != nullptr)
+        hostWidth = (float) hostComponent->getWidth();
     scale = renderScale.load();
 }
 
@@ -178,8 +185,6 @@ void SceneRendererGL::setUp()
     // The framework sets interval 1 while creating the context, after attach
     // asked for 0. The driver may refuse; that is not a failure.
     context.setSwapInterval(0);
-    renderScale = (float) context.getRenderingScale();
-
     const juce::String description = "opengl " + glText(GL_VERSION) + " / " + glText(GL_RENDERER);
     {
         const std::lock_guard<std::mutex> guard(textLock);
@@ -245,12 +250,13 @@ void SceneRendererGL::fail(const juce::String& text)
 
 void SceneRendererGL::renderOpenGL()
 {
-    const double s = context.getRenderingScale();
-    renderScale = (float) s;
-    if (program == nullptr || hasFailed)
-        return;
-
+    // The framework's rendering scale on Linux is the display's alone; a host that
+    // scales the editor's window leaves it out, while the viewport it set already
+    // spans the window's device pixels. So the scale is the one the viewport shows.
+    GLint vp[4] = {};
+    glGetIntegerv(GL_VIEWPORT, vp);
     juce::Rectangle<float> area;
+    float width = 0.0f;
     {
         const std::lock_guard<std::mutex> guard(lock);
         if (fresh)
@@ -259,12 +265,15 @@ void SceneRendererGL::renderOpenGL()
             fresh = false;
         }
         area = well;
+        width = hostWidth;
     }
+    const double s = contextScale(vp[2], width, context.getRenderingScale());
+    renderScale = (float) s;
+    if (program == nullptr || hasFailed)
+        return;
     if (! (area.getWidth() > 0.0f && area.getHeight() > 0.0f) || drawn.indices.empty())
         return;
 
-    GLint vp[4] = {};
-    glGetIntegerv(GL_VIEWPORT, vp);
     WellViewport v;
     if (! wellViewport(area.getX(), area.getY(), area.getWidth(), area.getHeight(), s, vp[3], v))
         return;

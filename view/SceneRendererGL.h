@@ -57,12 +57,16 @@ private:
     bool fresh = false;
     juce::Rectangle<float> well;
     float scale = 1.0f;
+    // The width of the component the context draws into, in its own logical pixels.
+    float hostWidth = 0.0f;
+    juce::Component* hostComponent = nullptr;
     Mesh drawn;
     std::atomic<bool> isReady { false };
     std::atomic<bool> hasFailed { false };
     std::atomic<bool> attached { false };
-    // The framework rewrites its rendering scale on the render thread before
-    // every render; the message thread takes it only from here.
+    // Device pixels per logical pixel of the host, from the viewport the context
+    // draws into, set on the render thread before every render; the message
+    // thread takes it only from here.
     std::atomic<float> renderScale { 1.0f };
     // A re-created context rewrites info while describe may be reading it.
     mutable std::mutex textLock;

@@ -68,3 +68,28 @@ TEST(SceneViewport, PixelScalesOfTheMeshAndTheShader)
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(meshPixelScale(c.w, c.h, c.scale), c.px) << c.w << " x " << c.h << " at " << c.scale;
 }
+
+// The context's scale is what its viewport spans over the component it draws
+// into: a host's scale of the window counts as much as the display's.
+TEST(SceneViewport, ContextScaleFromTheViewportOverTheComponent)
+{
+    const struct
+    {
+        const char* what;
+        int viewport;
+        float component;
+        double fallback, scale;
+    } cases[] = {
+        { "unscaled", 1000, 1000, 1, 1 },
+        { "host at 2", 2000, 1000, 1, 2 },
+        { "host at 1.5", 1500, 1000, 1, 1.5 },
+        { "host at 1.25 on a narrower editor", 1000, 800, 1, 1.25 },
+        { "display at 2, host at 1.5", 3000, 1000, 2, 3 },
+        { "back to 1 after 2", 750, 750, 2, 1 },
+        { "viewport not set yet", 0, 1000, 1.5, 1.5 },
+        { "component laid out at 0", 2000, 0, 2, 2 },
+        { "negative width", 2000, -10, 1, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(contextScale(c.viewport, c.component, c.fallback), c.scale) << c.what;
+}

@@ -63,6 +63,17 @@ DrillHost HostedEditorWindow::drillHost()
     return host;
 }
 
+void HostedEditorWindow::setScale (float scale)
+{
+    editor->setScaleFactor (scale);
+    window.setSize (editor->getWidth(), editor->getHeight());
+}
+
+juce::Rectangle<int> HostedEditorWindow::screenArea() const
+{
+    return editor->getScreenBounds();
+}
+
 std::string HostedEditorWindow::closeEditor (std::string report)
 {
     if (! closeHostedEditor (std::move (editor)))

@@ -29,6 +29,11 @@ public:
     // The host's side of the drills: a turn of its message loop, a parameter as
     // the hosting reads it, and the canvas where the editor places it.
     DrillHost drillHost();
+    // The host's UI scale, as a host's own setting of it gives it to the plug-in;
+    // the host's window takes the size the plug-in's window then has.
+    void setScale (float scale);
+    // Where the plug-in's window lies on the screen, in the screen's pixels.
+    juce::Rectangle<int> screenArea() const;
     // Closes the editor through closeHostedEditor, while audio still plays, and
     // hands back a case's report with a note added if its messages did not run out.
     std::string closeEditor (std::string report);

@@ -85,9 +85,10 @@ ChildOutcome inChildOn (const std::string& display, const std::function<std::str
 }
 } // namespace
 
-ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs)
+ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs,
+                                  const std::vector<std::string>& serverArgs)
 {
-    const XvfbServer server ({});
+    const XvfbServer server (serverArgs);
     if (server.display().empty())
         return { 0, -1, "no X server: " + server.problem() };
     return inChildOn (server.display(), run, deadlineMs);

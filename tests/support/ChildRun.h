@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kirne::test
 {
@@ -22,8 +23,10 @@ struct ChildOutcome
 ChildOutcome inChild (const std::function<std::string()>& run, int deadlineMs = 120000);
 
 // The same, with DISPLAY in the child naming an X server of the case's own, for
-// cases that move the pointer or read the screen without meeting other tests' windows.
-ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs = 120000);
+// cases that move the pointer or read the screen without meeting other tests' windows;
+// the server starts with the given further arguments, such as { "-extension", "GLX" }.
+ChildOutcome inChildOnOwnDisplay (const std::function<std::string()>& run, int deadlineMs = 120000,
+                                  const std::vector<std::string>& serverArgs = {});
 
 // The same, with openbox managing that X server's screen, for cases that meet
 // what a desktop does: top-level windows framed, and the focus moved on each click.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -21,6 +22,15 @@ public:
     // How many pixels of the rectangle are within `tolerance` of 0xRRGGBB in
     // every channel; -1 when the rectangle cannot be read.
     int countNear (int x, int y, int width, int height, std::uint32_t rgb, int tolerance) const;
+
+    // The pixels of a rectangle, 0xRRGGBB row by row; empty when it cannot be read.
+    struct Capture
+    {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> rgb;
+        std::uint32_t at (int x, int y) const { return rgb[(size_t) (y * width + x)]; }
+    };
+    Capture capture (int x, int y, int width, int height) const;
 
 private:
     _XDisplay* connection = nullptr;

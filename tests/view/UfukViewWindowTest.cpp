@@ -197,6 +197,38 @@ TEST_F(ViewFixture, NeverReadyFallsBackAfterThreeSecondsOnce)
     EXPECT_EQ(countLines(log.all(), fallback), 1);
 }
 
+// A host's UI scale reaches the editor as a transform on it inside the host's
+// window, which the context's own rendering scale leaves out; the scale the
+// renderer takes, and the mesh is built for, is the one its viewport spans.
+TEST_F(ViewFixture, UnderAHostsScaleTheMeshFollowsTheViewport)
+{
+    juce::Component window;
+    window.setOpaque(true);
+    window.setBounds(0, 0, 2000, 1120);
+    window.addAndMakeVisible(host);
+    host.setTransform(juce::AffineTransform::scale(2.0f));
+    window.addToDesktop(0);
+    window.setVisible(true);
+
+    view->start(host, false);
+    ASSERT_STREQ(view->renderer->name(), "opengl");
+    auto& gl = static_cast<reso::scene::SceneRendererGL&>(*view->renderer);
+    for (const float scale : { 2.0f, 1.5f, 1.0f })
+    {
+        host.setTransform(juce::AffineTransform::scale(scale));
+        window.setSize((int) (1000 * scale), (int) (560 * scale));
+        const bool drawn = runLoopUntil([&] {
+            view->tick(1.0 / 60.0);
+            return gl.failed() || (gl.ready() && gl.renderingScale() == scale);
+        });
+        ASSERT_TRUE(drawn && gl.ready()) << gl.describe() << ", scale " << gl.renderingScale() << " for " << scale;
+        view->tick(1.0 / 60.0);
+        EXPECT_EQ(reso::scene::SceneRendererGLProbe::wellScale(gl), scale);
+    }
+    view->stop();
+    window.removeFromDesktop();
+}
+
 // On a screen of scale 2 the context reports its scale only after it first
 // draws; the view's next tick gives the well again with that scale.
 TEST_F(ViewFixture, OnAScaledScreenTheMeshFollowsTheContextsScale)
