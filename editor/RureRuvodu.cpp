@@ -164,12 +164,19 @@ int RureRuvodu::shownCanvasWidth() const
     return sizing::canvasWidthIn (getWidth(), getHeight());
 }
 
+// A window too wide for the screen is narrowed to the widest that fits; its
+// width before is kept, and given back as far as the screen later lets it (a
+// host's scale that goes back down, say).
 void RureRuvodu::limitToFit()
 {
     const int fit = fitMaxWidth();
     constrainer.setSizeLimits (sizing::minWidth, sizing::minHeight, fit, sizing::maxHeightFor (fit));
-    if (getWidth() > fit)
-        setSize (fit, sizing::heightFor (fit));
+    const int wanted = widthBeforeFit > 0 ? widthBeforeFit : getWidth();
+    const int width = std::min (wanted, fit);
+    widthBeforeFit = wanted > fit ? wanted : 0;
+    fittedWidth = width;
+    if (width != getWidth())
+        setSize (width, sizing::heightFor (width));
 }
 
 int RureRuvodu::fitMaxWidth() const
@@ -180,7 +187,7 @@ int RureRuvodu::fitMaxWidth() const
         display = displays.getDisplayForRect (getScreenBounds());
     if (display == nullptr)
         display = displays.getPrimaryDisplay();
-    return fitWidthOn (display);
+    return fitWidthOn (display, hostScaledSize.hostScale());
 }
 
 void RureRuvodu::resized()
@@ -197,6 +204,10 @@ void RureRuvodu::resized()
         setSize (kept.x, kept.y);
         return;
     }
+
+    // A size set since by the user or the host is the one to keep.
+    if (getWidth() != fittedWidth)
+        widthBeforeFit = 0;
 
     const auto place = sizing::canvasPlace (getWidth(), getHeight());
     content->setTransform (juce::AffineTransform::scale (place.scale).translated ((float) place.x, (float) place.y));
@@ -225,6 +236,13 @@ void RureRuvodu::setScaleFactor (float newScale)
 {
     hostScaledSize.scaleChanging (*this, newScale);
     juce::AudioProcessorEditor::setScaleFactor (newScale);
+    // The scale makes the window that much larger on the screen. The wrappers
+    // lay the editor out again after this call, at the size it had, so the
+    // width that fits is taken once they are done.
+    juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<RureRuvodu> (this)] {
+        if (editor != nullptr)
+            editor->limitToFit();
+    });
 }
 
 void RureRuvodu::parentSizeChanged()

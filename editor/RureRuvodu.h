@@ -96,6 +96,11 @@ public:
     std::unique_ptr<ui::BrowserPanel> browser;
     std::unique_ptr<ui::GearPanel> gear;
     int lastOpenCount = -1;
+    // The width the editor had before the screen made it narrower (a host's
+    // scale, say), to go back to as far as the screen later lets it; 0 for none.
+    int widthBeforeFit = 0;
+    // The width it was then given.
+    int fittedWidth = 0;
 
 private:
     void timerCallback() override;

@@ -24,6 +24,8 @@ public:
     // The size the editor keeps after its bounds changed, with the widths its rules
     // allow; its current size when that is the one.
     juce::Point<int> sizeAfterResize (const juce::Component& editor, int narrowest, int widest);
+    // The host's scale: screen pixels per pixel of the editor's own.
+    float hostScale() const { return scale; }
 
 private:
     struct Rescale

@@ -24,10 +24,10 @@ int wantedOpeningWidth (const ViziVidudodiv& processor)
     return processor.uiSizeKnown.load() ? processor.uiW.load() : storedClosedWidth (processor.presetBank);
 }
 
-int fitWidthOn (const juce::Displays::Display* display)
+int fitWidthOn (const juce::Displays::Display* display, float hostScale)
 {
     if (display == nullptr)
         return sizing::maxWidth;
-    return sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight());
+    return sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight(), hostScale);
 }
 } // namespace reso

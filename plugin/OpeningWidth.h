@@ -12,6 +12,7 @@ int storedClosedWidth (const PresetBank& bank);
 // size for this instance, else the last closed editor's.
 int wantedOpeningWidth (const ViziVidudodiv& processor);
 
-// The widest window the display allows; the largest width when there is none.
-int fitWidthOn (const juce::Displays::Display* display);
+// The widest window the display allows at the host's scale; the largest width
+// when there is no display.
+int fitWidthOn (const juce::Displays::Display* display, float hostScale = 1.0f);
 } // namespace reso

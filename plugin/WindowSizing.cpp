@@ -25,10 +25,12 @@ int maxHeightFor (int fitWidth)
     return (fitWidth * canvasHeight + 999) / canvasWidth;
 }
 
-int fitWidthFor (int areaWidth, int areaHeight)
+int fitWidthFor (int areaWidth, int areaHeight, float hostScale)
 {
     const int m = std::min ((areaHeight * 1000 - 48000) / canvasHeight, areaWidth - 16);
-    return std::clamp (m, minWidth, maxWidth);
+    // A scale that is no scale (0, negative, not a number) counts as none.
+    const double scaled = hostScale > 0.0f && std::isfinite (hostScale) ? std::floor (m / (double) hostScale) : m;
+    return (int) std::clamp (scaled, (double) minWidth, (double) maxWidth);
 }
 
 int openingWidth (int wanted, int fitWidth)

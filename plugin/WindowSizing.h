@@ -18,8 +18,9 @@ int heightFor (int width);
 int maxHeightFor (int fitWidth);
 
 // The widest window a user area of W × H allows, leaving 48 pixels of height
-// and 16 of width free; 2000 when no display is known.
-int fitWidthFor (int areaWidth, int areaHeight);
+// and 16 of width free, for a window the host shows at hostScale screen pixels
+// per pixel of its own: the widest whose scaled size fits, never below 750.
+int fitWidthFor (int areaWidth, int areaHeight, float hostScale = 1.0f);
 
 // A wanted width brought into 750 … fit.
 int openingWidth (int wanted, int fitWidth);

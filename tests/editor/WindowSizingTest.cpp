@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using namespace reso::sizing;
@@ -18,6 +20,33 @@ TEST (WindowSizing, FitWidthLeavesRoomAroundTheWindow)
         EXPECT_EQ (fitWidthFor (c.w, c.h), c.expected) << c.w << " x " << c.h;
     EXPECT_EQ (maxHeightFor (1424), 798);
     EXPECT_EQ (heightFor (1424), 797);
+}
+
+// Under a host's UI scale the window's scaled size is what must fit the screen.
+TEST (WindowSizing, FitWidthCountsTheHostsScale)
+{
+    struct Case
+    {
+        int w, h;
+        float scale;
+        int expected;
+    };
+    for (const auto& c : { Case { 1920, 1080, 1.0f, 1842 }, Case { 1920, 1080, 1.5f, 1228 }, Case { 1920, 1080, 2.0f, 921 },
+                           Case { 3840, 2160, 1.0f, 2000 }, Case { 3840, 2160, 1.5f, 2000 }, Case { 3840, 2160, 2.0f, 1885 },
+                           Case { 1440, 900, 2.0f, 750 }, Case { 1440, 900, 1.25f, 1139 },
+                           // A scale below 1 shrinks the window on the screen, and no scale is none.
+                           Case { 1920, 1080, 0.5f, 2000 }, Case { 1920, 1080, 0.0f, 1842 },
+                           Case { 1920, 1080, -2.0f, 1842 }, Case { 1920, 1080, std::numeric_limits<float>::quiet_NaN(), 1842 } })
+    {
+        const int fit = fitWidthFor (c.w, c.h, c.scale);
+        EXPECT_EQ (fit, c.expected) << c.w << " x " << c.h << " at " << c.scale;
+        // The widest window at that scale fits the user area as the rule leaves it.
+        if (c.scale >= 1.0f && fit > minWidth)
+        {
+            EXPECT_LE (fit * c.scale, c.w - 16) << c.w << " x " << c.h << " at " << c.scale;
+            EXPECT_LE (heightFor (fit) * c.scale, c.h - 48 + 1) << c.w << " x " << c.h << " at " << c.scale;
+        }
+    }
 }
 
 TEST (WindowSizing, HeightScaleAndStoredWidth)

@@ -1,6 +1,8 @@
 #include "ChildRun.h"
 #include "HostedEditorWindow.h"
 #include "ScaledWell.h"
+#include "QuickstartSeen.h"
+#include "ScreenPicture.h"
 #include "ScreenReader.h"
 #include "TempHome.h"
 
@@ -50,22 +52,6 @@ std::string turnUntilRight (HostedEditorWindow& hosted, const ScreenReader& scre
     }
 }
 
-std::string savePicture (const ScreenReader::Capture& shot, const std::string& name)
-{
-    juce::Image image (juce::Image::RGB, shot.width, shot.height, false);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            image.setPixelAt (x, y, juce::Colour (0xFF000000u | shot.at (x, y)));
-    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("vst3");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-        return "the picture could not be written to " + file.getFullPathName().toStdString();
-    return "";
-}
-
 // The editor in a host's window while audio plays, its UI scale set by the host
 // to each scale in turn and back to 1 after each: the whole well drawn each
 // time, and the picture at the scale like the one at 1 after it. The spectrum
@@ -74,9 +60,7 @@ std::string savePicture (const ScreenReader::Capture& shot, const std::string& n
 // is the editor's settled look from the start.
 std::string drawAtScales (const juce::File& home, const std::string& renderer)
 {
-    const auto folder = home.getChildFile (".config/Dravik/KIRNE");
-    if (! folder.createDirectory()
-        || ! folder.getChildFile ("ui-settings.json").replaceWithText (R"({"reduceMotion": true, "quickstartSeen": true})"))
+    if (! settleEditorLook (home.getFullPathName().toStdString()))
         return "the settings could not be written";
     HostedEditorWindow hosted (home, 0);
     if (! hosted.problem().empty())
@@ -110,7 +94,8 @@ std::string drawAtScales (const juce::File& home, const std::string& renderer)
         // Written also when wrong, to be looked at.
         report = wrong.empty() ? "" : at + wrong;
         for (const auto& [picture, suffix] : { std::pair { &shot, "" }, std::pair { &base, "-then-100" } })
-            if (const auto problem = savePicture (*picture, name + suffix + (report.empty() ? "" : "-wrong"));
+            if (const auto problem = saveScreenPicture (picture->width, picture->height, picture->rgb, "vst3",
+                                                       name + suffix + (report.empty() ? "" : "-wrong"));
                 report.empty())
                 report = problem;
         if (! report.empty())

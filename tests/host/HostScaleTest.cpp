@@ -75,12 +75,12 @@ protected:
 
     juce::File storedWidthFile() const { return home.path().getChildFile (".config/Dravik/KIRNE/window.size"); }
 
-    // The fit width of the display the test runs on.
-    static int fitWidth()
+    // The fit width of the display the test runs on, at a host's scale.
+    static int fitWidth (float scale = 1.0f)
     {
         const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
         return display == nullptr ? reso::sizing::maxWidth
-                                  : reso::sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight());
+                                  : reso::sizing::fitWidthFor (display->userArea.getWidth(), display->userArea.getHeight(), scale);
     }
 
     std::unique_ptr<Hosted> openAt (int width)
@@ -127,8 +127,9 @@ protected:
 };
 
 // Through any sequence of scales the editor's size is the one its width gives at
-// each scale, and back at 1 it is the size it opened at, to the pixel. The widths
-// are valid on the 1440 × 900 test display; 0 stands for the display's fit width.
+// each scale, narrowed where the scaled window would not fit the screen, and back
+// at 1 it is the size it opened at, to the pixel. The widths are valid on the
+// 1440 × 900 test display; 0 stands for the display's fit width.
 class VstHostScaleWidth : public VstHostScale,
                           public ::testing::WithParamInterface<int>
 {
@@ -151,7 +152,7 @@ TEST_P (VstHostScaleWidth, SizeComesBackAfterScaleChanges)
         {
             editor.setScaleFactor (scale);
             EXPECT_TRUE (drainMessages());
-            EXPECT_EQ (sizeOf (editor), hostSizeFor (width, scale)) << what << ", at " << scale;
+            EXPECT_EQ (sizeOf (editor), hostSizeFor (std::min (width, fitWidth (scale)), scale)) << what << ", at " << scale;
         }
         EXPECT_EQ (close (std::move (hosted)), width) << what;
     }
@@ -162,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P (Widths, VstHostScaleWidth, ::testing::Values (750, 100
 // A size the host sets that the editor's own rules give at that scale is the one
 // the editor keeps: it asks the host for no other, and back at 1 its width is the
 // one the host meant. The view's size check, the framework's, may move the host's
-// size by a pixel on the way in.
+// size by a pixel on the way in. The widths are those the rules give at the scale
+// on the 1440 × 900 test display, where a scaled window must fit too: up to the
+// fit width at that scale. The fit width itself is the one the editor narrowed
+// itself to as the scale came, from the 1000 it opened at; a host that sets
+// that size changes nothing, and back at 1 the editor is 1000 wide again.
 class VstHostSetsSize : public VstHostScale,
                         public ::testing::WithParamInterface<float>
 {
@@ -171,8 +176,14 @@ class VstHostSetsSize : public VstHostScale,
 TEST_P (VstHostSetsSize, KeepsTheSizeTheHostSets)
 {
     const float scale = GetParam();
-    for (const int width : { 1100, 1234, 1333 })
+    const int fit = fitWidth (scale);
+    std::vector<int> widths { fit };
+    for (const int width : { 900, 1100, 1234, 1333 })
+        if (width < fit)
+            widths.push_back (width);
+    for (const int width : widths)
     {
+        const int back = width == fit ? std::max (fit, 1000) : width;
         const auto what = juce::String (width) + " at " + juce::String (scale);
         auto hosted = openAt (1000);
         ASSERT_TRUE (hosted) << what;
@@ -191,8 +202,8 @@ TEST_P (VstHostSetsSize, KeepsTheSizeTheHostSets)
 
         editor.setScaleFactor (1.0f);
         EXPECT_TRUE (drainMessages());
-        EXPECT_EQ (sizeOf (editor), hostSizeFor (width, 1.0f)) << what;
-        EXPECT_EQ (close (std::move (hosted)), width) << what;
+        EXPECT_EQ (sizeOf (editor), hostSizeFor (back, 1.0f)) << what;
+        EXPECT_EQ (close (std::move (hosted)), back) << what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "TempHome.h"
 #include "UiBinary.h"
 #include "QuickstartSeen.h"
+#include "ScreenPicture.h"
 #include "WindowSizing.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -70,17 +71,7 @@ std::string lookAt (const HostWindow::Capture& shot, const HostSize& size)
 
 std::string savePicture (const HostWindow::Capture& shot, const std::string& name)
 {
-    juce::Image image (juce::Image::RGB, shot.width, shot.height, false);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            image.setPixelAt (x, y, juce::Colour (0xFF000000u | shot.rgb[(size_t) (y * shot.width + x)]));
-    const auto folder = juce::File (KIRNE_SCREENSHOT_DIR).getChildFile ("lv2");
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (! folder.isDirectory() || ! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
-        return "the picture could not be written to " + file.getFullPathName().toStdString();
-    return "";
+    return saveScreenPicture (shot.width, shot.height, shot.rgb, "lv2", name);
 }
 
 // The quick-start card kept off the canvas, and a folder for the pictures; empty

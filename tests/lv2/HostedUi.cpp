@@ -8,8 +8,8 @@
 
 namespace kirne::test
 {
-HostedUi::HostedUi()
-    : host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI), ui (host, parent), pointer (std::getenv ("DISPLAY"))
+HostedUi::HostedUi (float scaleFactor)
+    : host (KIRNE_LV2_BUNDLE, KIRNE_LV2_URI), ui (host, parent, scaleFactor), pointer (std::getenv ("DISPLAY"))
 {
 }
 

@@ -11,12 +11,12 @@
 
 namespace kirne::test
 {
-// The bundle's UI open in a plain LV2 host's window on the test's display, and a
-// pointer on that display to click in it.
+// The bundle's UI open in a plain LV2 host's window on the test's display, at
+// the host's UI scale factor, and a pointer on that display to click in it.
 class HostedUi
 {
 public:
-    HostedUi();
+    explicit HostedUi (float scaleFactor = 1.0f);
     HostedUi (const HostedUi&) = delete;
     HostedUi& operator= (const HostedUi&) = delete;
 

@@ -250,6 +250,11 @@ void Lv2Host::runBlocks (int count)
 {
     for (int i = 0; i < count; ++i)
     {
+        if (inputSignal)
+            for (auto& channel : audioIn)
+                for (size_t n = 0; n < channel.size(); ++n)
+                    channel[n] = inputSignal (played + (long long) n);
+        played += blockSize;
         writeInputSequence();
         // An output sequence port is handed over as an empty chunk of its full capacity.
         auto* out = reinterpret_cast<LV2_Atom*> (atomOut.data());
@@ -257,6 +262,11 @@ void Lv2Host::runBlocks (int count)
         out->size = (uint32_t) (atomCapacityBytes - sizeof (LV2_Atom));
         lilv_instance_run (instance, blockSize);
     }
+}
+
+void Lv2Host::setInput (std::function<float (long long)> signal)
+{
+    inputSignal = std::move (signal);
 }
 
 std::string Lv2Host::savedState()

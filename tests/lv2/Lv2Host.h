@@ -5,6 +5,7 @@
 #include <lv2/urid/urid.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,9 @@ public:
     // Queued for the next block.
     void setParameter (const std::string& uri, float value);
     void runBlocks (int count);
+    // The input every later block carries, from the sample's index in the
+    // whole run; silence until it is set.
+    void setInput (std::function<float (long long sample)> signal);
     int latency() const { return (int) latencyOut; }
     // The text the plug-in stores through the state interface; empty if it stores none.
     std::string savedState();
@@ -100,6 +104,8 @@ private:
     std::vector<const LV2_Feature*> features;
 
     std::vector<std::vector<float>> audioIn, audioOut;
+    std::function<float (long long)> inputSignal;
+    long long played = 0;
     std::vector<float> controls;
     float latencyOut = 0.0f;
     std::vector<uint64_t> atomIn, atomOut;

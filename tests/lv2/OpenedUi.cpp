@@ -9,7 +9,7 @@
 
 namespace kirne::test
 {
-OpenedUi::OpenedUi (Lv2Host& host, const HostWindow& parent)
+OpenedUi::OpenedUi (Lv2Host& host, const HostWindow& parent, float scaleFactor) : scale (scaleFactor)
 {
     if (error = loadUi (host, library, descriptor); ! error.empty())
         return;

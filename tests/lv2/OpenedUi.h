@@ -11,12 +11,13 @@
 namespace kirne::test
 {
 // The bundle's UI opened as a plain LV2 host opens it: in the host's window,
-// with instance access, a scale factor of 1 and the idle interface, agreeing to
-// every size the UI asks for. The host instantiates the plug-in first.
+// with instance access, the host's UI scale factor (1 unless given) and the idle
+// interface, agreeing to every size the UI asks for. The host instantiates the
+// plug-in first.
 class OpenedUi
 {
 public:
-    OpenedUi (Lv2Host& host, const HostWindow& parent);
+    OpenedUi (Lv2Host& host, const HostWindow& parent, float scaleFactor = 1.0f);
     ~OpenedUi();
     OpenedUi (const OpenedUi&) = delete;
     OpenedUi& operator= (const OpenedUi&) = delete;

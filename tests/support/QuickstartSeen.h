@@ -15,4 +15,16 @@ inline bool markQuickstartSeen (const std::string& home)
     std::filesystem::create_directories (folder, error);
     return static_cast<bool> (std::ofstream (folder / "quickstart.seen"));
 }
+
+// Settings that leave the intro out (reduced motion) with the quick-start card
+// seen, so that the editor shows its settled look from the moment it opens.
+inline bool settleEditorLook (const std::string& home)
+{
+    const auto folder = std::filesystem::path (home) / ".config/Dravik/KIRNE";
+    std::error_code error; // a folder that could not be made shows in the write below
+    std::filesystem::create_directories (folder, error);
+    std::ofstream file (folder / "ui-settings.json");
+    file << R"({"reduceMotion": true, "quickstartSeen": true})";
+    return static_cast<bool> (file.flush());
+}
 } // namespace kirne::test
