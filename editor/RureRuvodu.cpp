@@ -198,7 +198,9 @@ void RureRuvodu::resized()
         return;
     // A size the host's window laid down is read as the size that window holds;
     // the wrapper is still in its own layout here, so the host is not asked again.
-    if (const auto kept = hostScaledSize.sizeAfterResize (*this, constrainer.getMinimumWidth(), constrainer.getMaximumWidth());
+    // Any width the editor's rules allow counts, also one the screen would not
+    // take at the host's scale: a host that lays the window out itself may give it.
+    if (const auto kept = hostScaledSize.sizeAfterResize (*this, sizing::minWidth, sizing::maxWidth);
         kept != juce::Point<int> { getWidth(), getHeight() })
     {
         setSize (kept.x, kept.y);

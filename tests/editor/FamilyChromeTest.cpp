@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "OpenLink.h"
+#include "RunLoopUntil.h"
 #include "Screenshot.h"
 #include "WindowSizing.h"
 
@@ -152,6 +153,31 @@ TEST_F (FamilyChrome, ScaleChoicesSizeTheWindow)
     EXPECT_EQ (e.getBounds().getHeight(), 420);
     e.menu.onScale (50);
     EXPECT_EQ (e.getWidth(), 750);
+}
+
+// Under a host's UI scale the largest choice gives the widest window whose
+// scaled size fits the screen, and the editor already narrowed to it when the
+// scale came; the 1440 × 900 test display holds 1424 at 1, 1139 at 1.25 and
+// only the smallest at 2.
+TEST_F (FamilyChrome, ScaleChoicesFitTheScreenAtTheHostsScale)
+{
+    auto& e = openEditor();
+    e.setSize (1400, reso::sizing::heightFor (1400));
+    const struct
+    {
+        float scale;
+        int widest;
+    } cases[] { { 1.25f, 1139 }, { 2.0f, 750 }, { 1.0f, 1424 } };
+    for (const auto& c : cases)
+    {
+        e.setScaleFactor (c.scale);
+        kirne::test::runPostedMessages();
+        EXPECT_EQ (e.fitMaxWidth(), c.widest) << c.scale;
+        EXPECT_LE (e.getWidth(), c.widest) << c.scale;
+        e.menu.onScale (200);
+        EXPECT_EQ (e.getWidth(), c.widest) << c.scale;
+        EXPECT_EQ (e.getHeight(), reso::sizing::heightFor (c.widest)) << c.scale;
+    }
 }
 
 TEST_F (FamilyChrome, MenuButtonOpensWithFreshCountsAndClosesAgain)

@@ -299,8 +299,9 @@ TEST_P (UnsafeSurroundingsHosting, EditorOpensRescalesAndCloses)
             normalBounds = opened;
         EXPECT_EQ (opened, normalBounds) << c.what;
 
-        editor->setScaleFactor (1.5f);
-        const auto rescaled = [&editor, &opened] { return std::abs (editor->getWidth() - opened.getWidth() * 3 / 2) <= 2; };
+        // A scale at which the window still fits the 1440 × 900 test display.
+        editor->setScaleFactor (1.25f);
+        const auto rescaled = [&editor, &opened] { return std::abs (editor->getWidth() - opened.getWidth() * 5 / 4) <= 2; };
         EXPECT_TRUE (kirne::test::runLoopUntil (rescaled)) << c.what << ": " << editor->getWidth();
         EXPECT_TRUE (kirne::test::closeHostedEditor (std::move (editor))) << c.what;
     }

@@ -155,6 +155,12 @@ std::string hostSizeFor (int width, float scale)
            + std::to_string ((int) std::ceil ((float) reso::sizing::heightFor (width) * scale));
 }
 
+// The widest window on the 1440 × 900 test display at a host's scale.
+int fitOnTestDisplay (float scale)
+{
+    return reso::sizing::fitWidthFor (1440, 900, scale);
+}
+
 // One row of the scale table: the UI opens at width (the stored window width) and
 // the host sets each scale in turn. With hostWidth, the host then sets the size
 // that width gives at the last scale through the UI's resize interface, and the
@@ -248,7 +254,7 @@ std::string runScaleSteps (const ScaleSteps& steps)
         idle();
         char what[32];
         std::snprintf (what, sizeof (what), "at %g", (double) s);
-        expect (what, hostSizeFor (steps.width, s));
+        expect (what, hostSizeFor (std::min (steps.width, fitOnTestDisplay (s)), s));
     };
 
     idle();
@@ -358,9 +364,10 @@ TEST_F (UiWithoutGlx, DrawsInSoftwareRescalesAndCloses)
 }
 
 // The UI through the host's scale factor: the sizes it asks the host for are the
-// ones its width gives at each scale, the size the host sets is kept without a
-// request of the UI's own, and back at 1 the width is the one the host meant.
-// The opening widths are valid on the 1440 × 900 test display.
+// ones its width gives at each scale, narrowed where the scaled window would not
+// fit the screen, the size the host sets is kept without a request of the UI's
+// own, also one wider than the screen takes, and back at 1 the width is the one
+// the host meant. The opening widths are valid on the 1440 × 900 test display.
 class UiScale : public ::testing::TestWithParam<ScaleSteps>
 {
 protected:
