@@ -27,6 +27,18 @@ bool tap (Display* x, KeySym symbol)
         XTestFakeKeyEvent (x, shift, False, CurrentTime);
     return true;
 }
+
+bool tapAll (Display* x, const std::string& text, bool andReturn)
+{
+    bool typed = true;
+    // Printable ASCII characters are their own keysyms.
+    for (const char c : text)
+        typed = typed && tap (x, (KeySym) (unsigned char) c);
+    if (andReturn)
+        typed = typed && tap (x, XK_Return);
+    XFlush (x);
+    return typed;
+}
 } // namespace
 
 FakeKeyboard::FakeKeyboard (const std::string& display) : connection (openXTestConnection (display)) {}
@@ -39,12 +51,11 @@ FakeKeyboard::~FakeKeyboard()
 
 bool FakeKeyboard::typeLine (const std::string& text)
 {
-    bool typed = true;
-    // Printable ASCII characters are their own keysyms.
-    for (const char c : text)
-        typed = typed && tap (connection, (KeySym) (unsigned char) c);
-    typed = typed && tap (connection, XK_Return);
-    XFlush (connection);
-    return typed;
+    return tapAll (connection, text, true);
+}
+
+bool FakeKeyboard::type (const std::string& text)
+{
+    return tapAll (connection, text, false);
 }
 } // namespace kirne::test
