@@ -84,6 +84,10 @@ TEST_P (PressAwayFromEntry, CommitsAndClosesOutsideTheBoxOnly)
     else
         EXPECT_TRUE (kirne::test::runPostedMessages() && settled()) << wrong;
 
+    // The picture as a person sees it once the intro has played and the rail
+    // shows what the press left.
+    dravik::ui::intro::Frame veil;
+    EXPECT_TRUE (runLoopUntil ([&] { return ! e.intro.current (veil, e.introLayers.panels.size(), 0) && ! e.rail->tick(); }));
     kirne::test::saveScreenshot (e.createComponentSnapshot (e.getLocalBounds()), "editor",
                                  juce::String ("entry-press-") + row.name + ".png");
 }
