@@ -67,14 +67,17 @@ TEST_P (PressAwayFromEntry, CommitsAndClosesOutsideTheBoxOnly)
     click (peer, e, row.at);
 
     const auto wanted = row.commits ? 5.0 : before;
+    const auto entryWrong = [&]() -> std::string {
+        if (e.valueEntry.isVisible() == row.closes)
+            return row.closes ? "the entry is still open" : "the entry closed";
+        if (const auto cut = depthCut (e); std::abs (cut - wanted) > 1e-4)
+            return "DEPTH cuts " + std::to_string (cut) + " dB, not " + std::to_string (wanted);
+        return "";
+    };
     std::string wrong;
     const auto settled = [&] {
-        wrong.clear();
-        if (e.valueEntry.isVisible() == row.closes)
-            wrong = row.closes ? "the entry is still open" : "the entry closed";
-        else if (const auto cut = depthCut (e); std::abs (cut - wanted) > 1e-4)
-            wrong = "DEPTH cuts " + std::to_string (cut) + " dB, not " + std::to_string (wanted);
-        else
+        wrong = entryWrong();
+        if (wrong.empty())
             wrong = row.own (e);
         return wrong.empty();
     };
@@ -90,6 +93,13 @@ TEST_P (PressAwayFromEntry, CommitsAndClosesOutsideTheBoxOnly)
     EXPECT_TRUE (runLoopUntil ([&] { return ! e.intro.current (veil, e.introLayers.panels.size(), 0) && ! e.rail->tick(); }));
     kirne::test::saveScreenshot (e.createComponentSnapshot (e.getLocalBounds()), "editor",
                                  juce::String ("entry-press-") + row.name + ".png");
+
+    if (! row.closes)
+        return;
+    // Keys typed next go where they would with no entry open: none reaches a
+    // closed entry or opens it again.
+    type (peer, "7\n");
+    EXPECT_TRUE (kirne::test::runPostedMessages() && (wrong = entryWrong()).empty()) << "typed on: " << wrong;
 }
 
 INSTANTIATE_TEST_SUITE_P (
