@@ -167,10 +167,16 @@ std::string typeThenPressAway (const EntryPerson& person, const PressPlace& plac
     pointer.moveTo (x, y);
     pointer.press();
     pointer.release();
-    auto report = committedAndClosed (person, "typed \"-5\" and pressed on the " + std::string (place.name), 5.0);
-    if (place.opensMenu && ! turnUntil (host, nowMs() + deadlineMs, [&] { return menuShows (screen, host); }))
-        report += (report.empty() ? "pressed on the " + std::string (place.name) + ": " : "; ") + "the menu did not open";
-    return report;
+    const auto action = "typed \"-5\" and pressed on the " + std::string (place.name);
+    if (! place.opensMenu)
+        return committedAndClosed (person, action, 5.0);
+    // The menu opens over DEPTH's box: an entry left open shows once Escape
+    // has closed the menu again.
+    if (! turnUntil (host, nowMs() + deadlineMs, [&] { return menuShows (screen, host); }))
+        return action + ": the menu did not open";
+    if (! keyboard.escape() || ! turnUntil (host, nowMs() + deadlineMs, [&] { return ! menuShows (screen, host); }))
+        return action + ": Escape did not close the menu";
+    return committedAndClosed (person, action, 5.0);
 }
 
 EntryTally typeRoundsUnderWindowManager (const std::function<std::string (const EntryRound&)>& typeOnce)

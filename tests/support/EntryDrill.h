@@ -38,7 +38,8 @@ struct PressPlace
 
 // The same double-click and "-5" typed with no Return, then one press at
 // `place`: the host must then read DEPTH at 5 dB, the entry must have closed
-// and the press must have done its own part.
+// and the press must have done its own part; a menu it opens is closed with
+// Escape, to see the entry's place again.
 std::string typeThenPressAway (const EntryPerson& person, const PressPlace& place);
 
 // One cut typed into DEPTH: the text and the cut in dB the host must then read.

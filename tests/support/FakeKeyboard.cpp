@@ -58,4 +58,11 @@ bool FakeKeyboard::type (const std::string& text)
 {
     return tapAll (connection, text, false);
 }
+
+bool FakeKeyboard::escape()
+{
+    const bool typed = tap (connection, XK_Escape);
+    XFlush (connection);
+    return typed;
+}
 } // namespace kirne::test

@@ -25,6 +25,8 @@ public:
     bool typeLine (const std::string& text);
     // The same without the Return.
     bool type (const std::string& text);
+    // Escape pressed and released.
+    bool escape();
 
 private:
     _XDisplay* connection = nullptr;
