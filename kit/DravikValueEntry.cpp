@@ -82,6 +82,7 @@ DravikValueEntry::DravikValueEntry()
     editor.onEscapeKey = [this] { if (noticeIsCurrent (editor.escapeOpening)) close (false); };
     editor.onFocusLost = [this] { if (noticeIsCurrent (editor.focusOpening)) close (true); };
     editor.keepable = [this] { return isVisible() && ! closing; };
+    outside.onPress = [this] { close (true); };
 
     addAndMakeVisible (editor);
     setVisible (false);
@@ -288,6 +289,9 @@ void DravikValueEntry::open (juce::Component& owner, juce::Rectangle<int> area, 
     toFront (false);
     editor.grabKeyboardFocus();
     editor.selectAll();
+    // Openings come from a double-click's release, so the press that opened
+    // this one has passed the listeners already.
+    outside.watch();
 }
 
 void DravikValueEntry::close (bool commit)
@@ -296,6 +300,7 @@ void DravikValueEntry::close (bool commit)
         return;
 
     closing = true;
+    outside.stop();
     // Moved out first, so an opening from inside a callback starts clean.
     auto session = std::move (current);
     current = {};

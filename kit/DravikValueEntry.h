@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeptTextEditor.h"
+#include "OutsidePress.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +13,8 @@ namespace dravik::ui
 {
 // The inline numeric entry: a small text box opened over a control. It reads
 // typed numbers with or without units and hands an accepted value to the
-// target; text that does not parse closes it silently.
+// target; text that does not parse closes it silently. A press elsewhere in its
+// window closes it as a focus loss does, also where the press moves no focus.
 class DravikValueEntry : public juce::Component
 {
 public:
@@ -114,6 +116,7 @@ public:
 
     TextBox editor;
     BareLookAndFeel bare;
+    OutsidePress outside { *this };
     Session current;
     std::function<void (int)> onClosed;
     int lastResult = 0;

@@ -1,5 +1,5 @@
-#include "EditorFixture.h"
 #include "QuickstartSeen.h"
+#include "WindowInput.h"
 
 #include <functional>
 
@@ -33,45 +33,10 @@ void PrintTo (const HandBack& row, std::ostream* out)
     *out << row.name;
 }
 
-class FocusHandBack : public kirne::test::EditorFixture, public ::testing::WithParamInterface<HandBack>
+class FocusHandBack : public kirne::test::WindowInputFixture, public ::testing::WithParamInterface<HandBack>
 {
 protected:
     void SetUp() override { ASSERT_TRUE (kirne::test::markQuickstartSeen (home.path().getFullPathName().toStdString())); }
-
-    juce::ComponentPeer& showFocused (reso::RureRuvodu& e)
-    {
-        e.addToDesktop (0);
-        e.setVisible (true);
-        e.view->chooseRenderer (true);
-        // The server maps the window through the message loop; until then it
-        // cannot take the keyboard focus.
-        EXPECT_TRUE (runLoopUntil ([&e] {
-            auto* peer = e.getPeer();
-            return peer != nullptr && (peer->grabFocus(), peer->isFocused());
-        }));
-        return *e.getPeer();
-    }
-
-    // Presses and releases through the window, a quick click's time apart.
-    void click (juce::ComponentPeer& peer, reso::RureRuvodu& e, juce::Point<float> canvas, bool lose, bool gain)
-    {
-        const auto at = canvas * ((float) e.getWidth() / 1000.0f);
-        const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
-        if (lose)
-            peer.handleFocusLoss();
-        peer.handleMouseEvent (mouse, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, clock += 60);
-        peer.handleMouseEvent (mouse, at, {}, 0.0f, 0.0f, clock += 30);
-        if (gain)
-            peer.handleFocusGain();
-    }
-
-    static void type (juce::ComponentPeer& peer, const juce::String& text)
-    {
-        for (auto c : text)
-            peer.handleKeyPress (c == '\n' ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress (c, {}, c));
-    }
-
-    juce::int64 clock = juce::Time::currentTimeMillis();
 };
 
 TEST_P (FocusHandBack, KeysTypedAfterTheClickReachTheFieldItOpened)

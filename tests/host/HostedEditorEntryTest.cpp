@@ -8,14 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace kirne::test;
 
 // The built VST3 hosted by the framework while audio plays, its editor in a
-// host's framed window under a window manager; the host's message loop runs the
-// plug-in's run loop. A person double-clicks DEPTH's readout and types a cut.
-std::string typeOnce (const juce::File& home, const EntryRound& round)
+// host's framed window; the host's message loop runs the plug-in's run loop.
+// A person works DEPTH's value entry.
+std::string inHostedEditor (const juce::File& home, const std::function<std::string (const EntryPerson&)>& drill)
 {
     if (! markQuickstartSeen (home.getFullPathName().toStdString()))
         return "the quick-start card could not be marked seen";
@@ -27,7 +29,7 @@ std::string typeOnce (const juce::File& home, const EntryRound& round)
     FakeKeyboard keyboard (display);
     const ScreenReader screen (display);
     const auto report = pointer.isOpen() && keyboard.isOpen() && screen.isOpen()
-                      ? typeIntoDepth (pointer, keyboard, screen, hosted.drillHost(), round.typed, round.cutDb)
+                      ? drill ({ pointer, keyboard, screen, hosted.drillHost() })
                       : "no XTest on the display";
     return hosted.closeEditor (report);
 }
@@ -44,7 +46,20 @@ protected:
 // host of its own, so one that goes wrong leaves the next untouched.
 TEST_F (HostedEditorEntry, TypedValueReachesTheHostUnderAWindowManager)
 {
-    const auto tally = typeRoundsUnderWindowManager ([&] (const EntryRound& round) { return typeOnce (home.path(), round); });
+    const auto tally = typeRoundsUnderWindowManager ([&] (const EntryRound& round) {
+        return inHostedEditor (home.path(), [&] (const EntryPerson& person) { return typeIntoDepth (person, round.typed, round.cutDb); });
+    });
     EXPECT_EQ (tally.failed, 0) << tally.failed << " of " << tally.rounds << " rounds failed:" << tally.faults;
+}
+
+// Where no window manager moves the keyboard focus on a click, a press elsewhere
+// in the editor still commits what was typed and closes the entry, and does
+// its own part too.
+TEST_F (HostedEditorEntry, PressElsewhereCommitsWithoutAWindowManager)
+{
+    const auto tally = pressRoundsWithoutWindowManager ([&] (const PressPlace& place) {
+        return inHostedEditor (home.path(), [&] (const EntryPerson& person) { return typeThenPressAway (person, place); });
+    });
+    EXPECT_EQ (tally.failed, 0) << tally.failed << " of " << tally.rounds << " presses failed:" << tally.faults;
 }
 } // namespace

@@ -535,6 +535,38 @@ TEST_F (ValueEntryWindow, KeepsTheKeysWhenTheWindowHandsFocusBackAfterOpening)
     EXPECT_EQ (commits, std::vector<double> { -5.0 });
 }
 
+// Presses that move no keyboard focus, as where no window manager moves it on a
+// click: one in another window leaves the entry open, one in its own window
+// outside its box commits it.
+TEST_F (ValueEntryWindow, APressElsewhereInItsWindowCommits)
+{
+    juce::Component other;
+    other.setBounds (600, 100, 200, 200);
+    other.addToDesktop (0);
+    other.setVisible (true);
+    auto clock = juce::Time::currentTimeMillis();
+    const auto press = [&clock] (juce::Component& in, juce::Point<float> at)
+    {
+        auto* peer = in.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+        peer->handleMouseEvent (mouse, at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, clock += 60);
+        peer->handleMouseEvent (mouse, at, {}, 0.0f, 0.0f, clock += 30);
+    };
+
+    entry.open (first, {}, "1", recording());
+    type ("4");
+    press (other, { 50.0f, 50.0f });
+    ASSERT_TRUE (kirne::test::runPostedMessages());
+    EXPECT_TRUE (entry.isVisible());
+    EXPECT_TRUE (commits.empty());
+
+    press (window, second.getBounds().getCentre().toFloat());
+    ASSERT_TRUE (kirne::test::runLoopUntil ([this] { return ! entry.isVisible(); })) << "the entry was left open";
+    EXPECT_EQ (commits, std::vector<double> { 4.0 });
+    EXPECT_EQ (closed, std::vector<int> { 1 });
+}
+
 TEST_F (ValueEntryWindow, UntouchedTextWritesNothing)
 {
     entry.open (first, {}, "1.00 kHz", recording());

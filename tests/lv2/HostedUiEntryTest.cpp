@@ -7,14 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using namespace kirne::test;
 
-// The UI in a plain LV2 host under a window manager: the host calls the UI's
-// idle interface from a 60 Hz timer and runs audio between; a person
-// double-clicks DEPTH's readout and types a cut.
-std::string typeOnce (const std::string& home, const EntryRound& round)
+// The UI in a plain LV2 host: the host calls the UI's idle interface from a
+// 60 Hz timer and runs audio between; a person works DEPTH's value entry.
+std::string inHostedUi (const std::string& home, const std::function<std::string (const EntryPerson&)>& drill)
 {
     if (! markQuickstartSeen (home))
         return "the quick-start card could not be marked seen";
@@ -26,12 +27,14 @@ std::string typeOnce (const std::string& home, const EntryRound& round)
     const ScreenReader screen (display);
     if (! keyboard.isOpen() || ! screen.isOpen())
         return "no XTest on the display";
-    return typeIntoDepth (hosted.pointer, keyboard, screen, hosted.drillHost(), round.typed, round.cutDb);
+    return drill ({ hosted.pointer, keyboard, screen, hosted.drillHost() });
 }
 
 class HostedUiEntry : public ::testing::Test
 {
 protected:
+    std::string homePath() const { return home.path().getFullPathName().toStdString(); }
+
     TempHome home;
 };
 
@@ -41,8 +44,20 @@ protected:
 // host of its own, so one that goes wrong leaves the next untouched.
 TEST_F (HostedUiEntry, TypedValueReachesTheHostUnderAWindowManager)
 {
-    const auto tally = typeRoundsUnderWindowManager (
-        [&] (const EntryRound& round) { return typeOnce (home.path().getFullPathName().toStdString(), round); });
+    const auto tally = typeRoundsUnderWindowManager ([&] (const EntryRound& round) {
+        return inHostedUi (homePath(), [&] (const EntryPerson& person) { return typeIntoDepth (person, round.typed, round.cutDb); });
+    });
     EXPECT_EQ (tally.failed, 0) << tally.failed << " of " << tally.rounds << " rounds failed:" << tally.faults;
+}
+
+// Where no window manager moves the keyboard focus on a click, a press elsewhere
+// in the editor still commits what was typed and closes the entry, and does
+// its own part too.
+TEST_F (HostedUiEntry, PressElsewhereCommitsWithoutAWindowManager)
+{
+    const auto tally = pressRoundsWithoutWindowManager ([&] (const PressPlace& place) {
+        return inHostedUi (homePath(), [&] (const EntryPerson& person) { return typeThenPressAway (person, place); });
+    });
+    EXPECT_EQ (tally.failed, 0) << tally.failed << " of " << tally.rounds << " presses failed:" << tally.faults;
 }
 } // namespace

@@ -27,6 +27,18 @@ bool tap (Display* x, KeySym symbol)
         XTestFakeKeyEvent (x, shift, False, CurrentTime);
     return true;
 }
+
+bool tapAll (Display* x, const std::string& text, bool andReturn)
+{
+    bool typed = true;
+    // Printable ASCII characters are their own keysyms.
+    for (const char c : text)
+        typed = typed && tap (x, (KeySym) (unsigned char) c);
+    if (andReturn)
+        typed = typed && tap (x, XK_Return);
+    XFlush (x);
+    return typed;
+}
 } // namespace
 
 FakeKeyboard::FakeKeyboard (const std::string& display) : connection (openXTestConnection (display)) {}
@@ -39,11 +51,17 @@ FakeKeyboard::~FakeKeyboard()
 
 bool FakeKeyboard::typeLine (const std::string& text)
 {
-    bool typed = true;
-    // Printable ASCII characters are their own keysyms.
-    for (const char c : text)
-        typed = typed && tap (connection, (KeySym) (unsigned char) c);
-    typed = typed && tap (connection, XK_Return);
+    return tapAll (connection, text, true);
+}
+
+bool FakeKeyboard::type (const std::string& text)
+{
+    return tapAll (connection, text, false);
+}
+
+bool FakeKeyboard::escape()
+{
+    const bool typed = tap (connection, XK_Escape);
     XFlush (connection);
     return typed;
 }

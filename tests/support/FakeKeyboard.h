@@ -23,6 +23,10 @@ public:
     // sent to the server in one burst, as a quick typist's keys arrive. False,
     // and nothing sent from there on, when a character has no key on the keymap.
     bool typeLine (const std::string& text);
+    // The same without the Return.
+    bool type (const std::string& text);
+    // Escape pressed and released.
+    bool escape();
 
 private:
     _XDisplay* connection = nullptr;
