@@ -1,3 +1,4 @@
+#include "HostXErrors.h"
 #include "HostedEditor.h"
 #include "PluginSession.h"
 #include "RunLoopUntil.h"
@@ -73,6 +74,12 @@ protected:
 
     VstHostScale() : bundle (juce::File (KIRNE_VST3_BINARY_DIR).getParentDirectory().getParentDirectory()) {}
 
+    // Its X errors handled as a host's toolkit handles them, before any window.
+    struct HostErrorHandling
+    {
+        HostErrorHandling() { kirne::test::carryOnAfterXErrors(); }
+    };
+
     juce::File storedWidthFile() const { return home.path().getChildFile (".config/Dravik/KIRNE/window.size"); }
 
     // The fit width of the display the test runs on, at a host's scale.
@@ -121,6 +128,7 @@ protected:
         return storedWidthFile().loadFileAsString().getIntValue();
     }
 
+    HostErrorHandling errors;
     juce::ScopedJuceInitialiser_GUI juce;
     kirne::test::TempHome home;
     juce::File bundle;

@@ -1,4 +1,5 @@
 #include "HostWindow.h"
+#include "HostXErrors.h"
 #include "WellPixels.h"
 #include "WindowSizing.h"
 
@@ -7,20 +8,11 @@
 
 namespace kirne::test
 {
-namespace
-{
-// Xlib's own handler ends the process on any error. Hosts set their own (GTK's
-// does), and a plug-in's UI on a bare X server without a window manager asks for
-// atoms nobody has made; the host carries on, so this one does too.
-int carryOn (Display*, XErrorEvent*)
-{
-    return 0;
-}
-} // namespace
-
 HostWindow::HostWindow()
 {
-    XSetErrorHandler (carryOn);
+    // A plug-in's UI on a bare X server without a window manager asks for atoms
+    // nobody has made; the host carries on.
+    carryOnAfterXErrors();
     auto* x = XOpenDisplay (nullptr);
     if (x == nullptr)
         return;
