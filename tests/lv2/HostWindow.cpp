@@ -1,10 +1,13 @@
 #include "HostWindow.h"
 #include "HostXErrors.h"
+#include "ScreenReader.h"
 #include "WellPixels.h"
 #include "WindowSizing.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <utility>
 
 namespace kirne::test
 {
@@ -79,17 +82,11 @@ HostWindow::Capture HostWindow::capture (void* widget) const
     if (place.width == 0)
         return shot;
     // Read off the root window: what the screen shows there, whoever drew it.
-    auto* x = static_cast<Display*> (display);
-    XImage* image = XGetImage (x, DefaultRootWindow (x), place.x, place.y, (unsigned) place.width,
-                               (unsigned) place.height, AllPlanes, ZPixmap);
-    if (image == nullptr)
+    auto pixels = ScreenReader::captureOn (static_cast<Display*> (display), place.x, place.y, place.width, place.height);
+    if (pixels.rgb.empty())
         return shot;
     static_cast<Place&> (shot) = place;
-    shot.rgb.reserve ((size_t) shot.width * (size_t) shot.height);
-    for (int row = 0; row < shot.height; ++row)
-        for (int column = 0; column < shot.width; ++column)
-            shot.rgb.push_back ((std::uint32_t) XGetPixel (image, column, row) & 0xFFFFFFu);
-    XDestroyImage (image);
+    shot.rgb = std::move (pixels.rgb);
     return shot;
 }
 

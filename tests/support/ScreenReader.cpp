@@ -31,10 +31,15 @@ int ScreenReader::countNear (int x, int y, int width, int height, std::uint32_t 
 
 ScreenReader::Capture ScreenReader::capture (int x, int y, int width, int height) const
 {
+    return captureOn (connection, x, y, width, height);
+}
+
+ScreenReader::Capture ScreenReader::captureOn (_XDisplay* display, int x, int y, int width, int height)
+{
     Capture shot;
-    if (width < 1 || height < 1)
+    if (display == nullptr || width < 1 || height < 1)
         return shot;
-    XImage* image = XGetImage (connection, DefaultRootWindow (connection), x, y, (unsigned) width, (unsigned) height,
+    XImage* image = XGetImage (display, DefaultRootWindow (display), x, y, (unsigned) width, (unsigned) height,
                                AllPlanes, ZPixmap);
     if (image == nullptr)
         return shot;

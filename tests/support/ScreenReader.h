@@ -31,6 +31,8 @@ public:
         std::uint32_t at (int x, int y) const { return rgb[(size_t) (y * width + x)]; }
     };
     Capture capture (int x, int y, int width, int height) const;
+    // The same, read off the root window on a connection of the caller's.
+    static Capture captureOn (_XDisplay* display, int x, int y, int width, int height);
 
 private:
     _XDisplay* connection = nullptr;
